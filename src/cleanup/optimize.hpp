@@ -1,0 +1,28 @@
+#pragma once
+// The optimisation run shared by the desktop program and the command line tool, and the open-path
+// deletion.
+
+#include <functional>
+#include <string_view>
+
+#include "model/geometry.hpp"
+
+namespace dxfclean::cleanup {
+
+// Called before and after each pass step (for timing); may be empty.
+using StepHook = std::function<void(std::string_view step, bool finished)>;
+
+// The six pass steps in their fixed order: pass1, pass2, pass3, pass4 without tiny-path removal,
+// pass5, pass4. They share one guard: the first failure skips the remaining steps, prints
+// "OnClean エラー: <message>" and a trace, and leaves whatever the steps changed until then.
+// Returns false after such a failure.
+bool run_clean_steps(PathList& paths, const StepHook& hook = {});
+
+// Names of the six steps, as the hook receives them.
+inline constexpr std::string_view clean_step_names[] = {"pass1", "pass2", "pass3",
+                                                        "pass4_skip_tiny", "pass5", "pass4"};
+
+// The closed paths, in their order; open paths are dropped.
+PathList closed_only(const PathList& paths);
+
+}  // namespace dxfclean::cleanup

@@ -1,0 +1,20 @@
+#pragma once
+#include <vector>
+
+#include "model/geometry.hpp"
+
+namespace dxfclean::cleanup {
+
+// Removes paths that trace the same course as another path; of each pair the one with more
+// points stays.
+void pass2(PathList& paths);
+void remove_dup(PathList& paths, double tol);
+
+// Cumulative lengths: cum[0] = 0, cum[k] = cum[k-1] + |p[k] - p[k-1]|.
+std::vector<double> cumul(const std::vector<Point>& points);
+
+// The point at fraction t of the length along `points`.
+Point sample_at(const std::vector<Point>& points, const std::vector<double>& cum, double total_len,
+                double t);
+
+}  // namespace dxfclean::cleanup

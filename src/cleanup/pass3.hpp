@@ -1,0 +1,25 @@
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "model/geometry.hpp"
+
+namespace dxfclean::cleanup {
+
+// Cuts doubled end stretches off open paths.
+void pass3(PathList& paths);
+
+// Trims path idx_a against path idx_b; returns max(points removed, 1) when it trims, else 0.
+int trim_overlap(PathList& paths, std::size_t idx_a, std::size_t idx_b, double tol);
+
+struct EndOverlap {
+    std::size_t count = 0;    // whole segments at the end of pts_a that are covered
+    std::optional<Point> cut; // where a partly covered segment is to be cut
+    bool operator==(const EndOverlap&) const = default;
+};
+
+EndOverlap check_end_overlap(const std::vector<Point>& pts_a, const std::vector<Point>& pts_b,
+                             std::size_t max_a, std::size_t max_b, double tol);
+
+}  // namespace dxfclean::cleanup

@@ -1,0 +1,24 @@
+#pragma once
+#include <optional>
+#include <vector>
+
+#include "model/geometry.hpp"
+
+namespace dxfclean::cleanup {
+
+// Joins open paths end to end at growing tolerances, closes chains whose ends meet, then runs
+// spike removal and self-intersection splitting.
+void pass5(PathList& paths);
+
+// One joining round at gap tolerance `tol`: closed paths first, then one chain per open path not
+// absorbed into an earlier chain.
+void merge_openpath(PathList& paths, double tol);
+
+// True when appending (is_cross) or prepending (is_cross2) new_pts to chain would cross the older
+// part of the chain more than max_cross times.
+bool is_cross(const std::vector<Point>& chain, const std::vector<Point>& new_pts,
+              int max_cross = 3);
+bool is_cross2(const std::vector<Point>& chain, const std::vector<Point>& new_pts,
+               int max_cross = 3);
+
+}  // namespace dxfclean::cleanup

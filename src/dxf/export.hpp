@@ -1,0 +1,16 @@
+#pragma once
+// DXF export: a PathList as a new DXF R2010 file of LINEs and LWPOLYLINEs.
+
+#include <string>
+
+#include "model/geometry.hpp"
+
+namespace dxfclean::dxf {
+
+// Writes `paths` to `filepath`: nothing for a path of fewer than 2 points, a LINE for an open path
+// of exactly 2 points, an LWPOLYLINE for every other path. The file is written to a temporary
+// file in the target folder and renamed over the target, so a failure never damages an existing
+// file. Throws dxfclean::Error with a message naming the file and the problem.
+void export2dxf(const std::string& filepath, const PathList& paths);
+
+}  // namespace dxfclean::dxf

@@ -1,0 +1,61 @@
+#pragma once
+// The canvas of one tab: owns its drawing, its view, its overlap list and its edit history.
+// The arithmetic lives in plain classes (view_transform.hpp, edit_history.hpp) that need no
+// display; this class wires them to wx events.
+
+#include <wx/panel.h>
+
+#include <cstddef>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "model/geometry.hpp"
+
+namespace dxfclean::frame {
+
+class DrawingPanel : public wxPanel {
+public:
+    DrawingPanel(wxWindow* parent, PathList path);
+    ~DrawingPanel() override;
+
+    // ---- drawing ----
+    const PathList& path() const;
+    PathList& mutable_path();  // for the window's cleanup handlers
+    void set_path(PathList path);
+    const std::vector<OverlapSpan>& overlaps() const;
+    std::optional<std::size_t> selected_index() const;
+
+    // ---- view ----
+    void fit2path();
+    void re_calc();
+    std::pair<double, double> get_contsize() const;
+    void set_scrx(double pos);
+    void set_scry(double pos);
+    int scroll_x() const;
+    int scroll_y() const;
+    int margin_left() const;
+    int margin_top() const;
+    double scale() const;
+    std::pair<int, int> world2screen(double x, double y) const;
+    Point screen2world(double sx, double sy) const;
+
+    // ---- overlap detection from the stored extents ----
+    void check_overlap();
+
+    // ---- history ----
+    void push_undo();
+    void undo();
+    void redo();
+    std::size_t undo_depth() const;
+    std::size_t redo_depth() const;
+
+    // ---- picking ----
+    std::optional<std::size_t> hit_test(double sx, double sy, double tol = 6) const;
+
+private:
+    struct State;
+    State* state_;  // owned; pimpl keeps wx headers light for includers
+};
+
+}  // namespace dxfclean::frame

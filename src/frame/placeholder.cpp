@@ -1,0 +1,1 @@
+// Removed once the canvas sources land.

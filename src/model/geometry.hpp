@@ -1,0 +1,63 @@
+#pragma once
+// The drawing model: plain data, no behaviour. A drawing is an ordered list of polylines; paths are
+// named by their index in it. Equality is exact, coordinate by coordinate.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace dxfclean {
+
+struct Point {
+    double x = 0;
+    double y = 0;
+    bool operator==(const Point&) const = default;
+};
+
+// A closed path has an implied segment from its last point back to its first; it is never stored.
+struct Path {
+    std::vector<Point> points;
+    bool closed = false;
+    bool operator==(const Path&) const = default;
+};
+
+using PathList = std::vector<Path>;
+
+// One segment of a PathList: segment k runs from point k to point k + 1; for a closed path of
+// n >= 3 points, segment n - 1 is the closing segment from point n - 1 back to point 0.
+struct SegmentRef {
+    std::size_t path_index = 0;
+    std::size_t segment_index = 0;
+    Point start;
+    Point end;
+    bool operator==(const SegmentRef&) const = default;
+};
+
+// A stretch along which two segments lie on top of each other; for display only.
+struct OverlapSpan {
+    Point start;
+    Point end;
+    bool operator==(const OverlapSpan&) const = default;
+};
+
+// A cell of a uniform grid of square cells: (floor(x / cell), floor(y / cell)).
+struct CellKey {
+    std::int64_t ix = 0;
+    std::int64_t iy = 0;
+    bool operator==(const CellKey&) const = default;
+};
+
+struct CellKeyHash {
+    std::size_t operator()(const CellKey& k) const noexcept {
+        // splitmix-style mixing: neighbouring keys must not collide into neighbouring buckets.
+        std::uint64_t h = static_cast<std::uint64_t>(k.ix) * 0x9E3779B97F4A7C15ull;
+        h ^= static_cast<std::uint64_t>(k.iy) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
+        h ^= h >> 31;
+        h *= 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 27;
+        return static_cast<std::size_t>(h);
+    }
+};
+
+}  // namespace dxfclean
