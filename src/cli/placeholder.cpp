@@ -1,0 +1,1 @@
+// Removed once the command line sources land.
