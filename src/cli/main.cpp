@@ -1,6 +1,3 @@
-#include <cstdio>
+#include "cli/commands.hpp"
 
-int main() {
-    std::puts("dxfclean-cli: not built yet");
-    return 0;
-}
+int main(int argc, char** argv) { return dxfclean::cli::run_cli(argc, argv); }

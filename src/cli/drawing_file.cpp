@@ -1,0 +1,59 @@
+#include "cli/drawing_file.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include "cli/ordered_capture.hpp"
+#include "common/error.hpp"
+#include "dxf/collect.hpp"
+#include "dxf/export.hpp"
+#include "dxf/import.hpp"
+
+namespace dxfclean::cli {
+namespace {
+
+// Import reports a file it could not read with this line and returns an empty drawing.
+constexpr std::string_view import_error_prefix = "DXF読み取りエラー: ";
+
+PathList import_dxf(const std::string& path) {
+    OrderedCapture log;
+    PathList paths;
+    {
+        console::ScopedSink scope(log);
+        paths = dxf::parse(path);
+    }
+    log.replay();
+    if (const std::string* error = log.find_line(import_error_prefix))
+        throw Error(path + ": cannot import: " + error->substr(import_error_prefix.size()));
+    return paths;
+}
+
+}  // namespace
+
+std::optional<FileFormat> format_of(const std::string& path) {
+    std::string ext = dxf::file_extension(path);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (ext == "dxf") return FileFormat::dxf;
+    if (ext == "json") return FileFormat::json;
+    return std::nullopt;
+}
+
+dxf::JsonDrawing load_drawing(const std::string& path) {
+    const auto format = format_of(path);
+    if (!format) throw Error(path + ": not a .dxf or .json file");
+    if (*format == FileFormat::json) return dxf::read_json_file(path);
+    return {import_dxf(path), std::nullopt};
+}
+
+void save_drawing(const std::string& path, const dxf::JsonDrawing& drawing) {
+    const auto format = format_of(path);
+    if (!format) throw Error(path + ": not a .dxf or .json file");
+    if (*format == FileFormat::json) {
+        dxf::write_json_file(path, drawing);
+    } else {
+        dxf::export2dxf(path, drawing.paths);
+    }
+}
+
+}  // namespace dxfclean::cli

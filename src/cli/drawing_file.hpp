@@ -1,0 +1,25 @@
+#pragma once
+// Reading and writing a drawing by file type: .dxf through DXF import and export, .json in the
+// interchange format.
+
+#include <optional>
+#include <string>
+
+#include "dxf/json_io.hpp"
+
+namespace dxfclean::cli {
+
+enum class FileFormat { dxf, json };
+
+// By the extension (any case); nothing for any other name.
+std::optional<FileFormat> format_of(const std::string& path);
+
+// Reads `path`. DXF import prints its own console lines; a DXF file that import could not read
+// is a failure here. Throws dxfclean::Error naming the file and the problem.
+dxf::JsonDrawing load_drawing(const std::string& path);
+
+// Writes `drawing` to `path`; a .dxf file holds only the paths. The target is replaced in one
+// step, so a failure leaves no partial file. Throws dxfclean::Error naming the file.
+void save_drawing(const std::string& path, const dxf::JsonDrawing& drawing);
+
+}  // namespace dxfclean::cli

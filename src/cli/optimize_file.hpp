@@ -1,0 +1,30 @@
+#pragma once
+// The optimisation of one file as "optimize" does it: import, the six pass steps, overlap
+// detection with the extents from before the run, save.
+
+#include <optional>
+#include <string>
+
+#include "cli/optimize_plan.hpp"
+#include "cli/ordered_capture.hpp"
+#include "cli/report_text.hpp"
+
+namespace dxfclean::cli {
+
+struct FileOutcome {
+    PlannedFile file;
+    OrderedCapture log;  // console output of the import and the run, in order
+    bool ok = false;
+    std::string error;  // when not ok
+    std::size_t paths_before = 0;
+    PathCounts after;
+    std::optional<std::size_t> overlaps;  // none when overlap detection failed
+    std::string overlap_error;
+    double seconds = 0;
+};
+
+// Never throws. A file whose import or pass steps fail is not saved. Meant to run on a worker
+// thread: all console output of the work goes to the outcome's log.
+FileOutcome optimize_file(const PlannedFile& file);
+
+}  // namespace dxfclean::cli

@@ -1,0 +1,94 @@
+#include "cli/optimize_report.hpp"
+
+#include "common/console.hpp"
+#include "dxf/json_io.hpp"
+
+namespace dxfclean::cli {
+namespace {
+
+// The error without a leading "<source>: ", which the line already starts with.
+std::string problem_of(const FileOutcome& outcome) {
+    const std::string prefix = outcome.file.source + ": ";
+    if (outcome.error.compare(0, prefix.size(), prefix) == 0)
+        return outcome.error.substr(prefix.size());
+    return outcome.error;
+}
+
+void add_member(std::string& out, const char* name) {
+    out += out.size() == 1 ? "\"" : ", \"";
+    out += name;
+    out += "\": ";
+}
+
+void add_string(std::string& out, const char* name, const std::string& value) {
+    add_member(out, name);
+    dxf::append_json_string(out, value);
+}
+
+void add_count(std::string& out, const char* name, std::size_t value) {
+    add_member(out, name);
+    out += std::to_string(value);
+}
+
+}  // namespace
+
+std::string outcome_text(const FileOutcome& outcome) {
+    const std::string& source = outcome.file.source;
+    if (!outcome.ok) return source + ": failed: " + problem_of(outcome);
+    std::string text = source + ": paths " + std::to_string(outcome.paths_before) + " -> " +
+                       std::to_string(outcome.after.paths) + " (closed " +
+                       std::to_string(outcome.after.closed) + ", open " +
+                       std::to_string(outcome.after.open) + "), overlaps ";
+    text += outcome.overlaps ? std::to_string(*outcome.overlaps)
+                             : "unknown (" + outcome.overlap_error + ")";
+    text += ", " + format_seconds(outcome.seconds) + " s -> " + outcome.file.output;
+    return text;
+}
+
+std::string outcome_json(const FileOutcome& outcome) {
+    std::string out = "{";
+    add_string(out, "file", outcome.file.source);
+    add_member(out, "ok");
+    out += outcome.ok ? "true" : "false";
+    if (!outcome.ok) {
+        add_string(out, "error", problem_of(outcome));
+    } else {
+        add_string(out, "output", outcome.file.output);
+        add_count(out, "paths_before", outcome.paths_before);
+        add_count(out, "paths_after", outcome.after.paths);
+        add_count(out, "closed", outcome.after.closed);
+        add_count(out, "open", outcome.after.open);
+        add_member(out, "overlaps");
+        out += outcome.overlaps ? std::to_string(*outcome.overlaps) : "null";
+        if (!outcome.overlaps) add_string(out, "overlaps_error", outcome.overlap_error);
+    }
+    add_member(out, "seconds");
+    dxf::append_json_number(out, outcome.seconds);
+    out += '}';
+    return out;
+}
+
+std::string skipped_text(const Plan::Skipped& skipped) {
+    return skipped.source + ": skipped: " + skipped.reason;
+}
+
+std::string skipped_json(const Plan::Skipped& skipped) {
+    std::string out = "{";
+    add_string(out, "file", skipped.source);
+    add_string(out, "skipped", skipped.reason);
+    out += '}';
+    return out;
+}
+
+void emit_outcome(const FileOutcome& outcome, bool json) {
+    outcome.log.replay(json);
+    if (json) {
+        console::line(outcome_json(outcome));
+    } else if (outcome.ok) {
+        console::line(outcome_text(outcome));
+    } else {
+        console::trace(outcome_text(outcome));
+    }
+}
+
+}  // namespace dxfclean::cli

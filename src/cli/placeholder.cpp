@@ -1,1 +1,0 @@
-// Removed once the command line sources land.

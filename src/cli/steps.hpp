@@ -1,0 +1,58 @@
+#pragma once
+// The steps of "dxfclean-cli run": parsing the --steps list and running one step on a drawing.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/bbox.hpp"
+#include "model/geometry.hpp"
+
+namespace dxfclean::cli {
+
+enum class StepKind {
+    pass1,
+    pass2,
+    pass3,
+    pass4,
+    pass4_skip_tiny,
+    pass5,
+    merge_openpath,
+    remove_online,
+    remove_spike,
+    check_selfintersection,
+    clean,
+    closed_only,
+    check_overlap,
+};
+
+struct Step {
+    StepKind kind = StepKind::pass1;
+    double tol = 0;  // merge_openpath and remove_online only
+    bool operator==(const Step&) const = default;
+};
+
+// "pass1,merge_openpath=0.5,clean" -> steps in that order. Throws UsageError for an unknown
+// step, a missing, superfluous or invalid tolerance, or an empty entry.
+std::vector<Step> parse_steps(std::string_view list);
+
+// "MINX,MINY,MAXX,MAXY" with finite numbers and min <= max; throws UsageError otherwise.
+Extents parse_extents(std::string_view text);
+
+std::string step_name(const Step& step);
+
+// A drawing as a run of steps sees it: the paths, the stored extents that overlap detection
+// works from, and the overlaps last found (none until detection runs).
+struct StepState {
+    PathList paths;
+    Extents extents;
+    std::optional<std::vector<OverlapSpan>> overlaps;
+};
+
+// Runs one step. A failure of a single step propagates as an exception; "clean" reports its own
+// failure as the optimisation does ("OnClean エラー: ..." and a trace) and returns false.
+// Steps that change the drawing drop overlaps found earlier, which no longer describe it.
+bool run_step(const Step& step, StepState& state);
+
+}  // namespace dxfclean::cli

@@ -1,0 +1,94 @@
+#include "cli/usage.hpp"
+
+#include "common/console.hpp"
+
+namespace dxfclean::cli {
+
+std::string_view main_help() {
+    return R"(Usage: dxfclean-cli COMMAND [OPTIONS] ARGS...
+
+Cleans messy 2D DXF drawings into clean outlines, without a display.
+
+Commands:
+  info FILE...                      paths, points, bounding box and read time of each file
+  run [--steps STEP,...] [--extents MINX,MINY,MAXX,MAXY] IN OUT
+                                    runs single cleanup steps in the given order
+  optimize [-o DIR] [-j N] [--json] FILE_OR_FOLDER...
+                                    the full optimisation of every DXF file found
+
+Files ending in .dxf are read and written as DXF, files ending in .json in the interchange format
+  {"paths": [{"points": [[x, y], ...], "closed": true}, ...], "overlaps": [[[x, y], [x, y]], ...]}
+whose numbers read back exactly.
+
+Run "dxfclean-cli COMMAND --help" for the options of a command.
+
+Exit status: 0 success, 1 some file failed, 2 wrong usage, 130 interrupted (Ctrl+C).
+)";
+}
+
+std::string_view info_help() {
+    return R"(Usage: dxfclean-cli info FILE...
+
+For each .dxf or .json file prints the number of paths (closed, open), the number of points,
+the bounding box and the time taken to read it.
+Exit status: 0 when every file was read, 1 otherwise, 2 on wrong usage.
+)";
+}
+
+std::string_view run_help() {
+    return R"(Usage: dxfclean-cli run [--steps STEP,...] [--extents MINX,MINY,MAXX,MAXY] IN OUT
+
+Reads IN (.dxf or .json), runs the steps in the order given and writes OUT (.dxf or .json).
+Without --steps the drawing is only converted. --steps may be given more than once.
+
+Steps:
+  pass1                   reversal removal
+  pass2                   duplicate path removal
+  pass3                   end-overlap trimming
+  pass4                   tiny open path removal, then covered path removal
+  pass4_skip_tiny         covered path removal only
+  pass5                   open path joining and closing, spike removal, self-crossing splitting
+  merge_openpath=TOL      one joining round at gap tolerance TOL
+  remove_online=TOL       one covered path search at tolerance TOL
+  remove_spike            spike removal
+  check_selfintersection  self-crossing splitting
+  clean                   the six pass steps of the optimisation: pass1, pass2, pass3,
+                          pass4_skip_tiny, pass5, pass4
+  closed_only             deletes every open path; the extents are recomputed from what is left
+  check_overlap           finds the remaining overlaps; written as "overlaps" to a .json OUT
+
+check_overlap works from the extents of the drawing as read from IN (kept through the passes,
+as the preview window keeps them), or from --extents when given; after closed_only from the
+extents of the paths left (all 0 when none is left).
+
+A failing step stops the run: nothing is written and the exit status is 1.
+Exit status: 0 success, 1 failure, 2 wrong usage, 130 interrupted.
+)";
+}
+
+std::string_view optimize_help() {
+    return R"(Usage: dxfclean-cli optimize [-o DIR] [-j N] [--json] FILE_OR_FOLDER...
+
+Collects the DXF files named or found in the folders (recursively, hidden names skipped), runs
+the optimisation on each and saves "<name>[最適化済み].dxf" beside the source or in DIR.
+Files named "...[最適化済み].dxf" are outputs of an earlier run and are skipped.
+A source file is never written over. A file that fails is not saved.
+
+Options:
+  -o, --output DIR   folder for the outputs (created when missing)
+  -j, --jobs N       files processed at once (default: the number of processors)
+  --json             one JSON object per file on standard output; other lines go to standard error
+
+Per file one line: paths before and after, closed and open paths after, overlaps remaining,
+seconds taken. Ctrl+C stops cleanly: no new file starts, files in progress are finished and
+saved; a second Ctrl+C stops at once unless a file is being written.
+Exit status: 0 success, 1 some file failed, 2 wrong usage, 130 interrupted.
+)";
+}
+
+void print_help(std::string_view text) {
+    if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+    console::line(text);
+}
+
+}  // namespace dxfclean::cli

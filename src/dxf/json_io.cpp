@@ -1,0 +1,186 @@
+#include "dxf/json_io.hpp"
+
+#include <charconv>
+#include <cmath>
+
+#include "common/error.hpp"
+#include "dxf/json_cursor.hpp"
+#include "dxf/whole_file.hpp"
+
+namespace dxfclean::dxf {
+namespace {
+
+Point read_point(JsonCursor& in) {
+    in.expect('[', "to open a point [x, y]");
+    Point p;
+    p.x = in.read_number("the x coordinate of a point");
+    in.expect(',', "after the x coordinate of a point");
+    p.y = in.read_number("the y coordinate of a point");
+    in.expect(']', "after the y coordinate (a point is [x, y])");
+    return p;
+}
+
+std::vector<Point> read_points(JsonCursor& in) {
+    std::vector<Point> points;
+    in.expect('[', "to open the list of points");
+    if (in.consume(']')) return points;
+    do {
+        points.push_back(read_point(in));
+    } while (in.next_or_close(']', "after a point"));
+    return points;
+}
+
+// Fails on a member name seen before in the same object.
+void check_first(JsonCursor& in, bool& seen, const std::string& key) {
+    if (seen) in.fail("duplicate member \"" + key + "\"");
+    seen = true;
+}
+
+Path read_path(JsonCursor& in) {
+    Path path;
+    bool has_points = false, has_closed = false;
+    in.expect('{', "to open a path object");
+    if (!in.consume('}')) {
+        do {
+            const std::string key = in.read_string("a member name in quotes");
+            in.expect(':', "after a member name");
+            if (key == "points") {
+                check_first(in, has_points, key);
+                path.points = read_points(in);
+            } else if (key == "closed") {
+                check_first(in, has_closed, key);
+                path.closed = in.read_bool("true or false for \"closed\"");
+            } else {
+                in.skip_value();
+            }
+        } while (in.next_or_close('}', "after a member of a path"));
+    }
+    if (!has_points) in.fail("a path has no \"points\"");
+    return path;
+}
+
+PathList read_paths(JsonCursor& in) {
+    PathList paths;
+    in.expect('[', "to open the list of paths");
+    if (in.consume(']')) return paths;
+    do {
+        paths.push_back(read_path(in));
+    } while (in.next_or_close(']', "after a path"));
+    return paths;
+}
+
+std::vector<OverlapSpan> read_overlaps(JsonCursor& in) {
+    std::vector<OverlapSpan> spans;
+    in.expect('[', "to open the list of overlaps");
+    if (in.consume(']')) return spans;
+    do {
+        in.expect('[', "to open an overlap [[x, y], [x, y]]");
+        OverlapSpan span;
+        span.start = read_point(in);
+        in.expect(',', "after the start point of an overlap");
+        span.end = read_point(in);
+        in.expect(']', "after the end point of an overlap");
+        spans.push_back(span);
+    } while (in.next_or_close(']', "after an overlap"));
+    return spans;
+}
+
+void append_point(std::string& out, const Point& p) {
+    out += '[';
+    append_json_number(out, p.x);
+    out += ", ";
+    append_json_number(out, p.y);
+    out += ']';
+}
+
+}  // namespace
+
+JsonDrawing parse_json_drawing(std::string_view text, const std::string& source_name) {
+    JsonCursor in(text, source_name);
+    JsonDrawing drawing;
+    bool has_paths = false, has_overlaps = false;
+    in.expect('{', "at the start of the drawing");
+    if (!in.consume('}')) {
+        do {
+            const std::string key = in.read_string("a member name in quotes");
+            in.expect(':', "after a member name");
+            if (key == "paths") {
+                check_first(in, has_paths, key);
+                drawing.paths = read_paths(in);
+            } else if (key == "overlaps") {
+                check_first(in, has_overlaps, key);
+                drawing.overlaps = read_overlaps(in);
+            } else {
+                in.skip_value();
+            }
+        } while (in.next_or_close('}', "after a member of the drawing"));
+    }
+    if (!has_paths) in.fail("the drawing has no \"paths\"");
+    in.expect_end();
+    return drawing;
+}
+
+std::string format_json_drawing(const JsonDrawing& drawing) {
+    std::string out = "{\"paths\": [";
+    for (std::size_t i = 0; i < drawing.paths.size(); ++i) {
+        const Path& path = drawing.paths[i];
+        out += i == 0 ? "\n" : ",\n";
+        out += "{\"points\": [";
+        for (std::size_t k = 0; k < path.points.size(); ++k) {
+            if (k > 0) out += ", ";
+            append_point(out, path.points[k]);
+        }
+        out += path.closed ? "], \"closed\": true}" : "], \"closed\": false}";
+    }
+    out += drawing.paths.empty() ? "]" : "\n]";
+    if (drawing.overlaps) {
+        out += ",\n\"overlaps\": [";
+        for (std::size_t i = 0; i < drawing.overlaps->size(); ++i) {
+            out += i == 0 ? "\n[" : ",\n[";
+            append_point(out, (*drawing.overlaps)[i].start);
+            out += ", ";
+            append_point(out, (*drawing.overlaps)[i].end);
+            out += ']';
+        }
+        out += drawing.overlaps->empty() ? "]" : "\n]";
+    }
+    out += "}\n";
+    return out;
+}
+
+void append_json_string(std::string& out, std::string_view text) {
+    static constexpr char hex[] = "0123456789abcdef";
+    out += '"';
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            out += "\\u00";
+            out += hex[u >> 4];
+            out += hex[u & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+void append_json_number(std::string& out, double value) {
+    if (!std::isfinite(value)) throw Error("cannot write a coordinate that is not a finite number");
+    char buf[32];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    if (ec != std::errc()) throw Error("cannot format a number");
+    out.append(buf, end);
+}
+
+JsonDrawing read_json_file(const std::string& path) {
+    return parse_json_drawing(read_whole_file(path), path);
+}
+
+void write_json_file(const std::string& path, const JsonDrawing& drawing) {
+    replace_file(path, format_json_drawing(drawing));
+}
+
+}  // namespace dxfclean::dxf
