@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "dxf/nurbs.hpp"
 #include "model/geometry.hpp"
 
 namespace dxfclean::dxf {
@@ -24,5 +25,12 @@ struct SplineData {
 // true curve. Control points take precedence over fit points. Throws dxfclean::Error when the
 // spline cannot be evaluated (the importer then falls back to control points, then fit points).
 std::vector<Point> flatten_spline(const SplineData& spline, double max_distance);
+
+// The curve a SPLINE stands for: its control points, weights and knots (an open uniform knot
+// vector where none are stored), or the cubic through its fit points when it has no control
+// points. The closed flag changes nothing. Throws dxfclean::Error on inconsistent or unusable
+// data (counts that do not match, decreasing knots, values that are not finite numbers, a degree
+// outside 1..32, more data than can be processed).
+Nurbs spline_curve(const SplineData& spline);
 
 }  // namespace dxfclean::dxf
