@@ -1,0 +1,96 @@
+// Speed and memory of the optimisation run on generated messy drawings and on hostile inputs.
+// Every pass step is timed on its own through the run's step hook; the counters give seconds per
+// step (per iteration), the drawing's size and the process's peak resident memory so far.
+//
+// For a peak-memory figure per case, run one case per process:
+//   cleanup_bench --benchmark_filter='Messy/65536$'
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+
+#include "cleanup/check_overlap.hpp"
+#include "cleanup/optimize.hpp"
+#include "model/bbox.hpp"
+#include "support/messy_drawing.hpp"
+
+using namespace dxfclean;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double peak_rss_mib() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+// One optimisation run as the tool does it: the six pass steps, then overlap detection with the
+// extents from before the run. Adds the seconds of every step to `seconds`.
+bool optimisation_run(PathList paths, std::map<std::string, double>& seconds) {
+    const Extents extents = extents_or_zero(paths);
+    Clock::time_point step_start;
+    const auto hook = [&](std::string_view step, bool finished) {
+        if (!finished) {
+            step_start = Clock::now();
+            return;
+        }
+        seconds[std::string(step)] += std::chrono::duration<double>(Clock::now() - step_start).count();
+    };
+    if (!cleanup::run_clean_steps(paths, hook)) return false;
+    const auto overlap_start = Clock::now();
+    std::vector<OverlapSpan> spans;
+    cleanup::check_overlap(paths, extents, spans);
+    seconds["check_overlap"] += std::chrono::duration<double>(Clock::now() - overlap_start).count();
+    benchmark::DoNotOptimize(spans.data());
+    return true;
+}
+
+void run_case(benchmark::State& state, const PathList& drawing) {
+    std::map<std::string, double> seconds;
+    for (auto _ : state) {
+        state.PauseTiming();
+        PathList copy = drawing;
+        state.ResumeTiming();
+        try {
+            if (!optimisation_run(std::move(copy), seconds)) {
+                state.SkipWithError("a pass step failed");
+                return;
+            }
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            return;
+        }
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    for (const auto& [step, total] : seconds) state.counters["s_" + step] = total / iterations;
+    state.counters["paths"] = static_cast<double>(drawing.size());
+    state.counters["segments"] = static_cast<double>(bench::count_segments(drawing));
+    state.counters["peak_MiB"] = peak_rss_mib();
+}
+
+void BM_Messy(benchmark::State& state) {
+    run_case(state, bench::messy_drawing(static_cast<std::size_t>(state.range(0))));
+}
+BENCHMARK(BM_Messy)->Name("Messy")->RangeMultiplier(4)->Range(1 << 10, 1 << 18)
+    ->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_SharedEndPoint(benchmark::State& state) { run_case(state, bench::shared_end_point(10000)); }
+BENCHMARK(BM_SharedEndPoint)->Name("Hostile/shared_end_point_10k")->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_OneLongPath(benchmark::State& state) { run_case(state, bench::one_long_path(1000000)); }
+BENCHMARK(BM_OneLongPath)->Name("Hostile/one_path_1M_points")->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_Copies(benchmark::State& state) { run_case(state, bench::copies_of_one_path(100000)); }
+BENCHMARK(BM_Copies)->Name("Hostile/copies_100k")->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_OneLine(benchmark::State& state) { run_case(state, bench::all_on_one_line(10000)); }
+BENCHMARK(BM_OneLine)->Name("Hostile/one_line_10k")->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,58 @@
+// Writes a generated drawing for timed runs of dxfclean-cli, e.g.
+//   generate_messy_tool messy 100000 big.json && /usr/bin/time -v dxfclean-cli run --steps clean big.json out.json
+
+#include <charconv>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "dxf/export.hpp"
+#include "dxf/json_io.hpp"
+#include "support/messy_drawing.hpp"
+
+using namespace dxfclean;
+
+namespace {
+
+int usage() {
+    std::fputs("usage: generate_messy_tool KIND COUNT [SEED] OUT.json|OUT.dxf\n"
+               "  KIND: messy (COUNT paths), shared_end (COUNT paths from one point),\n"
+               "        long_path (one path of COUNT points), copies (COUNT copies of one path),\n"
+               "        one_line (COUNT paths on one line)\n",
+               stderr);
+    return 2;
+}
+
+bool parse_count(std::string_view text, std::uint64_t& value) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4 && argc != 5) return usage();
+    const std::string kind = argv[1], out = argv[argc - 1];
+    std::uint64_t count = 0, seed = 1;
+    if (!parse_count(argv[2], count) || (argc == 5 && !parse_count(argv[3], seed))) return usage();
+    PathList paths;
+    if (kind == "messy") paths = bench::messy_drawing(count, seed);
+    else if (kind == "shared_end") paths = bench::shared_end_point(count, seed);
+    else if (kind == "long_path") paths = bench::one_long_path(count);
+    else if (kind == "copies") paths = bench::copies_of_one_path(count);
+    else if (kind == "one_line") paths = bench::all_on_one_line(count, seed);
+    else return usage();
+    try {
+        if (out.size() > 4 && out.compare(out.size() - 4, 4, ".dxf") == 0) {
+            dxf::export2dxf(out, paths);
+        } else {
+            dxf::write_json_file(out, {paths, std::nullopt});
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    std::printf("%s: %zu paths, %zu segments\n", out.c_str(), paths.size(), bench::count_segments(paths));
+    return 0;
+}

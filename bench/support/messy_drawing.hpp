@@ -1,0 +1,30 @@
+#pragma once
+// Drawings that look like the output of careless CAD work, for benchmarks: part outlines broken
+// into pieces with gaps, reversed and duplicated pieces, overlapping ends, zig-zags, spikes,
+// self-crossings and tiny fragments. Deterministic for a given seed, on every platform.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "model/geometry.hpp"
+
+namespace dxfclean::bench {
+
+// Exactly `path_count` paths of about 10 segments each: outlines laid out on a square sheet,
+// the paths in shuffled order.
+PathList messy_drawing(std::size_t path_count, std::uint64_t seed = 1);
+
+// Hostile inputs.
+// `path_count` open paths of 10 segments that all start at the origin.
+PathList shared_end_point(std::size_t path_count, std::uint64_t seed = 1);
+// One open path of `point_count` points winding outwards as a spiral.
+PathList one_long_path(std::size_t point_count);
+// `copies` identical open paths of 10 segments.
+PathList copies_of_one_path(std::size_t copies);
+// `path_count` open paths of 10 segments, all on the x axis and overlapping each other.
+PathList all_on_one_line(std::size_t path_count, std::uint64_t seed = 1);
+
+// Segments of a drawing: points - 1 per open path, points per closed path of 3 or more points.
+std::size_t count_segments(const PathList& paths);
+
+}  // namespace dxfclean::bench
