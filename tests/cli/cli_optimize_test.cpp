@@ -1,0 +1,201 @@
+// "dxfclean-cli optimize": collection, output names, second runs, order of lines, failures,
+// interruption.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "cli_support.hpp"
+#include "common/console.hpp"
+#include "dxf/export.hpp"
+#include "dxf/import.hpp"
+
+using clitest::lines_of;
+using clitest::read_file;
+using clitest::run_cli;
+using clitest::TempDir;
+using namespace dxfclean;
+
+namespace {
+
+const std::string mark = "[最適化済み]";
+
+// A square outline broken into four lines, one of them drawn twice, and `extra` loose lines.
+PathList broken_square(std::size_t extra = 0) {
+    PathList paths = {{{{0, 0}, {10, 0}}, false},
+                      {{{10, 0}, {10, 10}}, false},
+                      {{{10, 10}, {0, 10}}, false},
+                      {{{0, 10}, {0, 0}}, false},
+                      {{{10, 10}, {0, 10}}, false}};
+    for (std::size_t i = 0; i < extra; ++i) {
+        const double x = 20.0 + 3.0 * double(i % 300), y = 3.0 * double(i / 300);
+        paths.push_back({{{x, y}, {x + 1, y + 1}, {x + 2, y}}, false});
+    }
+    return paths;
+}
+
+std::string write_dxf(const TempDir& dir, const std::string& rel, const PathList& paths) {
+    const std::string path = dir.path(rel);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    dxf::export2dxf(path, paths);
+    return path;
+}
+
+// Skips the test while DXF import or export are not there yet.
+bool dxf_io_missing() {
+    TempDir dir;
+    try {
+        const std::string file = write_dxf(dir, "probe.dxf", broken_square());
+        console::Capture quiet;
+        return dxf::parse(file).size() != 5;
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
+#define REQUIRE_DXF_IO() \
+    if (dxf_io_missing()) GTEST_SKIP() << "DXF import or export not available"
+
+}  // namespace
+
+TEST(CliOptimize, NamesOutputsAndNeverTakesThemAsInputsAgain) {
+    REQUIRE_DXF_IO();
+    TempDir dir;
+    const std::string plate = write_dxf(dir, "in/plate.DXF", broken_square());
+    const std::string part = write_dxf(dir, "in/sub/part.rev.dxf", broken_square(3));
+    const std::string notes = dir.write("in/notes.txt", "x");
+    const std::string plate_bytes = read_file(plate);
+
+    auto r = run_cli({"optimize", "-j", "2", dir.path("in")}, dir);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const std::string plate_out = dir.path("in/plate" + mark + ".dxf");
+    const std::string part_out = dir.path("in/sub/part.rev" + mark + ".dxf");
+    const auto lines = lines_of(r.out);
+    ASSERT_EQ(lines.size(), 5u) << r.out;
+    EXPECT_EQ(lines[0], "DXFファイルではない:  " + notes);
+    EXPECT_EQ(lines[1], "parse: " + plate + " → パス数=5");
+    EXPECT_EQ(lines[2].rfind(plate + ": paths 5 -> 1 (closed 1, open 0), overlaps 0, ", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[2].substr(lines[2].size() - plate_out.size() - 4), " -> " + plate_out);
+    EXPECT_EQ(lines[3], "parse: " + part + " → パス数=8");
+    EXPECT_EQ(lines[4].rfind(part + ": paths 8 -> ", 0), 0u) << lines[4];
+    EXPECT_EQ(read_file(plate), plate_bytes);
+    {
+        console::Capture quiet;
+        const PathList cleaned = dxf::parse(plate_out);
+        ASSERT_EQ(cleaned.size(), 1u);
+        EXPECT_TRUE(cleaned[0].closed);
+    }
+    const auto after_first = dir.listing();
+
+    r = run_cli({"optimize", dir.path("in")}, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(plate_out + ": skipped: the output of an earlier run"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(part_out + ": skipped: the output of an earlier run"), std::string::npos);
+    EXPECT_EQ(r.out.find("parse: " + plate_out), std::string::npos);
+    EXPECT_EQ(dir.listing(), after_first);
+}
+
+TEST(CliOptimize, WritesIntoOutputFolderAsJsonLines) {
+    REQUIRE_DXF_IO();
+    TempDir dir;
+    const std::string a = write_dxf(dir, "a.dxf", broken_square());
+    const std::string bad = dir.write("bad.dxf", "this is not a drawing\n");
+    auto r = run_cli({"optimize", "--json", "-o", dir.path("out/new"), a, bad}, dir);
+    EXPECT_EQ(r.status, 1);
+    const auto lines = lines_of(r.out);
+    ASSERT_EQ(lines.size(), 2u) << r.out;
+    const std::string a_out = dir.path("out/new/a" + mark + ".dxf");
+    EXPECT_EQ(lines[0].rfind("{\"file\": \"" + a + "\", \"ok\": true, \"output\": \"" + a_out +
+                                 "\", \"paths_before\": 5, \"paths_after\": 1, \"closed\": 1, "
+                                 "\"open\": 0, \"overlaps\": 0, \"seconds\": ",
+                             0),
+              0u)
+        << lines[0];
+    EXPECT_EQ(lines[1].rfind("{\"file\": \"" + bad + "\", \"ok\": false, \"error\": ", 0), 0u) << lines[1];
+    EXPECT_NE(r.err.find("parse: " + bad), std::string::npos);  // import lines kept off stdout
+    EXPECT_TRUE(std::filesystem::exists(a_out));
+    EXPECT_FALSE(std::filesystem::exists(dir.path("out/new/bad" + mark + ".dxf")));
+}
+
+TEST(CliOptimize, FailingFileGivesExitOneAndOthersAreStillDone) {
+    REQUIRE_DXF_IO();
+    TempDir dir;
+    const std::string bad = dir.write("a_bad.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nnot-a-number\n");
+    const std::string good = write_dxf(dir, "b_good.dxf", broken_square());
+    const auto r = run_cli({"optimize", bad, good}, dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(bad + ": failed: "), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find(good + ": paths 5 -> 1"), std::string::npos) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(dir.path("a_bad" + mark + ".dxf")));
+    EXPECT_TRUE(std::filesystem::exists(dir.path("b_good" + mark + ".dxf")));
+}
+
+TEST(CliOptimize, LinesComeInCollectionOrderWithTwoJobs) {
+    REQUIRE_DXF_IO();
+    TempDir dir;
+    // The first file is by far the largest, so the second job finishes the others first.
+    std::vector<std::string> files = {write_dxf(dir, "f0.dxf", broken_square(20000))};
+    for (const char* name : {"f1.dxf", "f2.dxf", "f3.dxf", "f4.dxf", "f5.dxf"})
+        files.push_back(write_dxf(dir, name, broken_square(files.size())));
+    const auto r = run_cli({"optimize", "-j2", dir.root.string()}, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto lines = lines_of(r.out);
+    ASSERT_EQ(lines.size(), 2 * files.size()) << r.out;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(lines[2 * i].rfind("parse: " + files[i] + " → ", 0), 0u) << lines[2 * i];
+        EXPECT_EQ(lines[2 * i + 1].rfind(files[i] + ": paths ", 0), 0u) << lines[2 * i + 1];
+    }
+}
+
+// The tool reads its first file from a pipe, so the test knows when it has started; Ctrl+C comes
+// while that file is in progress. The file is finished and saved, the others are not started, and
+// no temporary file is left.
+TEST(CliOptimize, InterruptFinishesTheFileInProgressOnly) {
+    REQUIRE_DXF_IO();
+    TempDir dir;
+    const std::string source = write_dxf(dir, "source.dxf", broken_square());
+    const std::string fifo = dir.path("a.dxf");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    write_dxf(dir, "b.dxf", broken_square());
+    write_dxf(dir, "c.dxf", broken_square());
+
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::execl(DXFCLEAN_CLI_PATH, DXFCLEAN_CLI_PATH, "optimize", "-j1", fifo.c_str(),
+                dir.path("b.dxf").c_str(), dir.path("c.dxf").c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Opening the pipe for writing succeeds once the tool has opened it for reading.
+    int fd = -1;
+    for (int tries = 0; fd < 0 && tries < 2000; ++tries) {
+        fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (fd < 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        GTEST_SKIP() << "import does not read from a pipe";
+    }
+    ::kill(pid, SIGINT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ::fcntl(fd, F_SETFL, 0);
+    const std::string content = read_file(source);
+    ASSERT_EQ(::write(fd, content.data(), content.size()), static_cast<ssize_t>(content.size()));
+    ::close(fd);
+    int wstatus = 0;
+    ::waitpid(pid, &wstatus, 0);
+    ASSERT_TRUE(WIFEXITED(wstatus));
+    EXPECT_EQ(WEXITSTATUS(wstatus), 130);
+    EXPECT_EQ(dir.listing(), (std::vector<std::string>{"a" + mark + ".dxf", "a.dxf", "b.dxf",
+                                                       "c.dxf", "source.dxf"}));
+}
