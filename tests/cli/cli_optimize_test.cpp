@@ -196,6 +196,6 @@ TEST(CliOptimize, InterruptFinishesTheFileInProgressOnly) {
     ::waitpid(pid, &wstatus, 0);
     ASSERT_TRUE(WIFEXITED(wstatus));
     EXPECT_EQ(WEXITSTATUS(wstatus), 130);
-    EXPECT_EQ(dir.listing(), (std::vector<std::string>{"a" + mark + ".dxf", "a.dxf", "b.dxf",
+    EXPECT_EQ(dir.listing(), (std::vector<std::string>{"a.dxf", "a" + mark + ".dxf", "b.dxf",
                                                        "c.dxf", "source.dxf"}));
 }
