@@ -1,18 +1,23 @@
 #pragma once
 // The canvas of one tab: owns its drawing, its view, its overlap list and its edit history.
-// The arithmetic lives in plain classes (view_transform.hpp, edit_history.hpp) that need no
-// display; this class wires them to wx events.
+// The arithmetic lives in plain classes (view_transform.hpp, edit_history.hpp, hit_test.hpp,
+// canvas_render.hpp) that need no display; this class wires them to wx events.
 
 #include <wx/panel.h>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "model/geometry.hpp"
 
+class wxDC;
+
 namespace dxfclean::frame {
+
+class ViewTransform;
 
 class DrawingPanel : public wxPanel {
 public:
@@ -39,12 +44,13 @@ public:
     double scale() const;
     std::pair<int, int> world2screen(double x, double y) const;
     Point screen2world(double sx, double sy) const;
+    const ViewTransform& view() const;  // translation and stored extents included
 
-    // ---- overlap detection from the stored extents ----
+    // ---- overlap detection from the stored extents; throws on failure (callers guard) ----
     void check_overlap();
 
     // ---- history ----
-    void push_undo();
+    void push_undo();  // never throws: a failed push is dropped silently
     void undo();
     void redo();
     std::size_t undo_depth() const;
@@ -53,9 +59,23 @@ public:
     // ---- picking ----
     std::optional<std::size_t> hit_test(double sx, double sy, double tol = 6) const;
 
+    // ---- painting: what OnPaint draws, on any device context (a memory DC in tests) ----
+    void paint_on(wxDC& dc);
+
 private:
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnMouseWheel(wxMouseEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    void end_drag_or_pan();
+    void update_host_scrollbars();
+    void set_host_thumbs();
+
     struct State;
-    State* state_;  // owned; pimpl keeps wx headers light for includers
+    std::unique_ptr<State> state_;
 };
 
 }  // namespace dxfclean::frame

@@ -1,0 +1,250 @@
+#include "frame/drawing_panel.hpp"
+
+#include <wx/dcbuffer.h>
+
+#include "cleanup/check_overlap.hpp"
+#include "frame/canvas_painter.hpp"
+#include "frame/edit_history.hpp"
+#include "frame/hit_test.hpp"
+#include "frame/scroll_host.hpp"
+#include "frame/view_transform.hpp"
+
+namespace dxfclean::frame {
+
+struct DrawingPanel::State {
+    PathList path;
+    ViewTransform view;
+    EditHistory history;
+    std::vector<OverlapSpan> overlaps;
+    std::optional<std::size_t> selected_index;
+    bool drag_path = false;
+    std::optional<Point> drag_last_world;
+    bool panning = false;
+    wxPoint pan_start{0, 0};
+    std::pair<int, int> pan_scroll_start{0, 0};
+    CanvasPainter painter;
+};
+
+DrawingPanel::DrawingPanel(wxWindow* parent, PathList path)
+    : wxPanel(parent), state_(std::make_unique<State>()) {
+    state_->path = std::move(path);
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &DrawingPanel::OnPaint, this);
+    Bind(wxEVT_SIZE, &DrawingPanel::OnSize, this);
+    Bind(wxEVT_MOUSEWHEEL, &DrawingPanel::OnMouseWheel, this);
+    Bind(wxEVT_LEFT_DOWN, &DrawingPanel::OnLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &DrawingPanel::OnLeftUp, this);
+    Bind(wxEVT_MOTION, &DrawingPanel::OnMotion, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &DrawingPanel::OnCaptureLost, this);
+    // Pending calls die with the window, so this never reaches a destroyed canvas.
+    CallAfter([this] { fit2path(); });
+}
+
+DrawingPanel::~DrawingPanel() {
+    if (HasCapture()) ReleaseMouse();
+}
+
+// ---- drawing ----
+
+const PathList& DrawingPanel::path() const { return state_->path; }
+PathList& DrawingPanel::mutable_path() { return state_->path; }
+void DrawingPanel::set_path(PathList path) { state_->path = std::move(path); }
+const std::vector<OverlapSpan>& DrawingPanel::overlaps() const { return state_->overlaps; }
+std::optional<std::size_t> DrawingPanel::selected_index() const { return state_->selected_index; }
+
+// ---- view ----
+
+void DrawingPanel::fit2path() {
+    const wxSize client = GetClientSize();
+    if (!state_->view.fit(state_->path, client.x, client.y)) return;
+    update_host_scrollbars();
+    Refresh();
+}
+
+void DrawingPanel::re_calc() { state_->view.re_calc(state_->path); }
+
+std::pair<double, double> DrawingPanel::get_contsize() const {
+    return {state_->view.content_w, state_->view.content_h};
+}
+
+void DrawingPanel::set_scrx(double pos) { state_->view.set_scrx(pos); }
+void DrawingPanel::set_scry(double pos) { state_->view.set_scry(pos); }
+int DrawingPanel::scroll_x() const { return state_->view.scroll_x; }
+int DrawingPanel::scroll_y() const { return state_->view.scroll_y; }
+int DrawingPanel::margin_left() const { return state_->view.margin_left; }
+int DrawingPanel::margin_top() const { return state_->view.margin_top; }
+double DrawingPanel::scale() const { return state_->view.scale; }
+const ViewTransform& DrawingPanel::view() const { return state_->view; }
+
+std::pair<int, int> DrawingPanel::world2screen(double x, double y) const {
+    return state_->view.world2screen(x, y);
+}
+
+Point DrawingPanel::screen2world(double sx, double sy) const {
+    return state_->view.screen2world(sx, sy);
+}
+
+void DrawingPanel::update_host_scrollbars() {
+    auto* host = dynamic_cast<ScrollHost*>(GetParent());
+    if (!host) return;
+    try {
+        host->UpdateScrollbars();
+    } catch (...) {
+        // The scroll bars are a convenience; the canvas stays usable without them.
+    }
+}
+
+void DrawingPanel::set_host_thumbs() {
+    auto* host = dynamic_cast<ScrollHost*>(GetParent());
+    if (!host) return;
+    try {
+        host->SetThumbPositions(state_->view.scroll_x, state_->view.scroll_y);
+    } catch (...) {
+    }
+}
+
+// ---- overlaps ----
+
+void DrawingPanel::check_overlap() {
+    cleanup::check_overlap(state_->path, state_->view.extents(), state_->overlaps);
+}
+
+// ---- history ----
+
+void DrawingPanel::push_undo() {
+    try {
+        state_->history.push(state_->path);
+    } catch (...) {
+        // Losing one history step must not stop the edit it was taken for.
+    }
+}
+
+void DrawingPanel::undo() {
+    try {
+        if (!state_->history.undo(state_->path)) return;
+        re_calc();
+        update_host_scrollbars();
+        try {
+            check_overlap();
+        } catch (...) {
+        }
+        Refresh();
+    } catch (...) {
+    }
+}
+
+void DrawingPanel::redo() {
+    try {
+        if (!state_->history.redo(state_->path)) return;
+        re_calc();
+        update_host_scrollbars();
+        try {
+            check_overlap();
+        } catch (...) {
+        }
+        Refresh();
+    } catch (...) {
+    }
+}
+
+std::size_t DrawingPanel::undo_depth() const { return state_->history.undo_depth(); }
+std::size_t DrawingPanel::redo_depth() const { return state_->history.redo_depth(); }
+
+// ---- picking ----
+
+std::optional<std::size_t> DrawingPanel::hit_test(double sx, double sy, double tol) const {
+    return frame::hit_test(state_->path, state_->view, sx, sy, tol);
+}
+
+// ---- painting ----
+
+void DrawingPanel::paint_on(wxDC& dc) {
+    const CanvasScene scene{state_->path, state_->view, state_->selected_index,
+                            state_->overlaps};
+    state_->painter.paint(dc, scene, GetClientSize(), GetBackgroundColour());
+}
+
+void DrawingPanel::OnPaint(wxPaintEvent&) {
+    wxBufferedPaintDC dc(this);
+    paint_on(dc);
+}
+
+void DrawingPanel::OnSize(wxSizeEvent& event) {
+    fit2path();
+    event.Skip();
+}
+
+void DrawingPanel::OnMouseWheel(wxMouseEvent& event) {
+    const wxPoint pos = event.GetPosition();
+    if (!state_->view.zoom(event.GetWheelRotation(), event.GetWheelDelta(), pos.x, pos.y)) return;
+    set_host_thumbs();
+    update_host_scrollbars();
+    Refresh();
+}
+
+// ---- mouse interaction ----
+
+void DrawingPanel::OnLeftDown(wxMouseEvent& event) {
+    State& s = *state_;
+    const wxPoint pos = event.GetPosition();
+    if (const auto hit = hit_test(pos.x, pos.y, 6)) {
+        push_undo();
+        s.selected_index = hit;
+        s.drag_path = true;
+        s.drag_last_world = screen2world(pos.x, pos.y);
+    } else {
+        s.panning = true;
+        s.pan_start = pos;
+        s.pan_scroll_start = {s.view.scroll_x, s.view.scroll_y};
+    }
+    if (!HasCapture()) CaptureMouse();
+    Refresh();
+}
+
+void DrawingPanel::OnMotion(wxMouseEvent& event) {
+    State& s = *state_;
+    const wxPoint pos = event.GetPosition();
+    if (s.drag_path && event.Dragging() && event.LeftIsDown()) {
+        const Point now = screen2world(pos.x, pos.y);
+        const Point last = s.drag_last_world.value_or(now);
+        const double dx = now.x - last.x, dy = now.y - last.y;
+        // An undo or redo during the drag may have left the index without a path.
+        if (!s.selected_index || *s.selected_index >= s.path.size()) return;
+        for (Point& p : s.path[*s.selected_index].points) {
+            p.x += dx;
+            p.y += dy;
+        }
+        s.drag_last_world = now;
+        Refresh();
+    } else if (s.panning && event.Dragging() && event.LeftIsDown()) {
+        s.view.pan(s.pan_scroll_start.first, s.pan_scroll_start.second, pos.x - s.pan_start.x,
+                   pos.y - s.pan_start.y);
+        set_host_thumbs();
+        Refresh();
+    }
+}
+
+void DrawingPanel::end_drag_or_pan() {
+    State& s = *state_;
+    if (s.drag_path) {
+        s.drag_path = false;
+        s.drag_last_world.reset();
+    } else if (s.panning) {
+        s.panning = false;
+        set_host_thumbs();
+    }
+}
+
+void DrawingPanel::OnLeftUp(wxMouseEvent&) {
+    end_drag_or_pan();
+    if (HasCapture()) ReleaseMouse();
+    Refresh();
+}
+
+void DrawingPanel::OnCaptureLost(wxMouseCaptureLostEvent&) {
+    // The capture is gone already; otherwise this is a release.
+    end_drag_or_pan();
+    Refresh();
+}
+
+}  // namespace dxfclean::frame
