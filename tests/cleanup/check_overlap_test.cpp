@@ -1,0 +1,84 @@
+#include "cleanup/check_overlap.hpp"
+
+#include <gtest/gtest.h>
+
+// GCC 12 warns falsely about vectors inside braced tables of cases.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+#include "model/bbox.hpp"
+#include "random_drawing_b.hpp"
+#include "reference_b.hpp"
+
+using namespace dxfclean;
+
+namespace {
+
+std::vector<OverlapSpan> overlaps_of(const PathList& paths) {
+    std::vector<OverlapSpan> out{{{9, 9}, {9, 9}}};  // emptied first
+    cleanup::check_overlap(paths, extents_or_zero(paths), out);
+    return out;
+}
+
+Path line(std::vector<Point> pts, bool closed = false) { return {std::move(pts), closed}; }
+
+}  // namespace
+
+TEST(CheckOverlap, EdgeCases) {
+    struct Case {
+        const char* name;
+        PathList paths;
+        std::vector<OverlapSpan> expected;
+    };
+    const std::vector<Case> cases = {
+        {"overlap runs along the earlier segment",
+         {line({{0, 0}, {10, 0}}), line({{5, 0}, {15, 0}})},
+         {{{5, 0}, {10, 0}}}},
+        {"either order and direction",
+         {line({{15, 0}, {5, 0}}), line({{10, 0}, {0, 0}})},
+         {{{10, 0}, {5, 0}}}},
+        {"same segment in two paths", {line({{1, 1}, {4, 5}}), line({{4, 5}, {1, 1}})},
+         {{{1, 1}, {4, 5}}}},
+        {"meeting end to end", {line({{0, 0}, {5, 0}, {10, 0}}), line({{10, 0}, {12, 0}})}, {}},
+        {"running out and back", {line({{0, 0}, {10, 0}, {4, 0}})}, {{{4, 0}, {10, 0}}}},
+        {"closing segment never counts",
+         {line({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true), line({{0, 2}, {0, 8}})},
+         {}},
+        {"angle beyond the collinearity limit",
+         {line({{0, 0}, {10, 0}}), line({{2, 0}, {8, 1e-6}})},
+         {}},
+        {"fewer than two segments", {line({{0, 0}, {1, 0}}), line({{0, 0}})}, {}},
+        {"zero-length segment", {line({{0, 0}, {10, 0}}), line({{3, 0}, {3, 0}, {3, 0}})}, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(overlaps_of(c.paths), c.expected) << c.name;
+}
+
+TEST(CheckOverlap, UsesTheStoredExtentsForItsTolerance) {
+    // 5e-7 apart: beyond the line distance allowed for a drawing of size 1, within both the line
+    // distance and the box margin of one of size 1000.
+    const PathList paths = {line({{0, 0}, {1, 0}}), line({{0, 5e-7}, {1, 5e-7}})};
+    std::vector<OverlapSpan> out;
+    cleanup::check_overlap(paths, {0, 0, 1, 1}, out);
+    EXPECT_TRUE(out.empty());
+    cleanup::check_overlap(paths, {0, 0, 1000, 1000}, out);
+    EXPECT_EQ(out.size(), 1u);
+}
+
+TEST(CheckOverlap, MatchesTheCellWalkOnRandomDrawings) {
+    std::mt19937 rng(7);
+    for (int round = 0; round < 300; ++round) {
+        test_b::DrawingShape shape;
+        shape.paths = 5 + round % 40;
+        shape.max_points = 2 + round % 9;
+        shape.extent = round % 3 == 0 ? 6 : 30;
+        shape.snap = round % 5 == 4 ? 0 : 1;
+        const PathList paths = test_b::random_drawing(rng, shape);
+        // Stale extents (smaller or larger than the drawing) change the grid, not the rules.
+        Extents ex = extents_or_zero(paths);
+        if (round % 4 == 1) ex = {ex.minx + 3, ex.miny, ex.maxx - 5, ex.maxy - 2};
+        if (round % 4 == 2) ex = {ex.minx - 50, ex.miny, ex.maxx + 70, ex.maxy};
+        std::vector<OverlapSpan> fast, plain;
+        cleanup::check_overlap(paths, ex, fast);
+        reference_b::check_overlap(paths, ex, plain);
+        ASSERT_EQ(fast, plain) << "round " << round;
+    }
+}
