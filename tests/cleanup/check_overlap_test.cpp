@@ -82,3 +82,12 @@ TEST(CheckOverlap, MatchesTheCellWalkOnRandomDrawings) {
         ASSERT_EQ(fast, plain) << "round " << round;
     }
 }
+
+TEST(CheckOverlap, FindsOverlapsAcrossTheDirectionSeam) {
+    // Directions just above 0 and just below pi (the same line, opposite ways).
+    const PathList paths = {line({{0, 0}, {10, 1e-8}}), line({{2, 0}, {8, -6e-9}})};
+    const auto spans = overlaps_of(paths);
+    ASSERT_EQ(spans.size(), 1u);
+    EXPECT_NEAR(spans[0].start.x, 2, 1e-12);
+    EXPECT_NEAR(spans[0].end.x, 8, 1e-12);
+}
