@@ -46,7 +46,9 @@ ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {
     if (target_.empty()) throw Error("cannot write a file without a name");
     final_path_ = resolve_link(target_);
     const fs::path final_path(final_path_);
-    const std::string base = final_path.filename().string();
+    // Part of the name is enough to tell the temporary file apart; all of it could push the
+    // temporary name past the file system's limit.
+    const std::string base = final_path.filename().string().substr(0, 64);
     const std::string folder = folder_of(final_path_);
     for (int attempt = 0; fd_ < 0; ++attempt) {
         temp_path_ = (fs::path(folder) / ("." + base + "." + std::to_string(::getpid()) + "-" +

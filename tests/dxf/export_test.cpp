@@ -264,3 +264,10 @@ TEST(Export2Dxf, SavingThroughALinkReplacesItsTarget) {
     EXPECT_TRUE(fs::is_symlink(dir.file("link.dxf")));
     expect_read_back_exactly(dir.file("real/a.dxf"), paths);
 }
+
+TEST(Export2Dxf, NamesNearTheFileSystemLimitCanBeSaved) {
+    TempDir dir;
+    const std::string name = std::string(251, 'n') + ".dxf";
+    dxf::export2dxf(dir.file(name), {{{{0, 0}, {1, 1}}, false}});
+    EXPECT_EQ(dir.names(), std::vector<std::string>{name});
+}
