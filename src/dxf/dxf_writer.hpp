@@ -18,7 +18,7 @@ struct Point3 {
 };
 
 class DxfDocument {
-public:
+  public:
     void add_line(Point3 start, Point3 end);
     // The vertices are referenced, not copied: they must outlive write().
     void add_lwpolyline(std::span<const Point> vertices, bool closed);
@@ -27,10 +27,10 @@ public:
     // coordinate that is not a finite number.
     void write(TagWriter& out) const;
 
-private:
+  private:
     struct Entity {
         bool is_line = false;
-        Point3 start, end;                 // LINE
+        Point3 start, end;                // LINE
         std::span<const Point> vertices;  // LWPOLYLINE
         bool closed = false;
     };

@@ -9,7 +9,7 @@
 namespace dxfclean::dxf {
 
 class ReplacingFile {
-public:
+  public:
     // Creates the temporary file. Throws dxfclean::Error "cannot write <target>: <reason>".
     explicit ReplacingFile(std::string target);
     // Removes the temporary file unless commit() succeeded.
@@ -21,7 +21,7 @@ public:
     // Flushes, closes and renames the temporary file over the target.
     void commit();
 
-private:
+  private:
     [[noreturn]] void fail(int error_number);
     void discard() noexcept;
 

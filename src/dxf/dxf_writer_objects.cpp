@@ -63,7 +63,7 @@ void layout(TagWriter& out, std::uint64_t handle, const char* name, int tab, int
     out.text(1, name);
     out.integer(70, 1);
     out.integer(71, tab);
-    out.point(10, 0.0, 0.0);      // limits
+    out.point(10, 0.0, 0.0);  // limits
     out.point(11, 420.0, 297.0);
     out.point(12, 0.0, 0.0, 0.0);  // insertion base
     out.point(14, 0.0, 0.0, 0.0);  // extents

@@ -34,20 +34,20 @@ void record_head(TagWriter& out, const char* type, std::uint64_t handle, std::ui
 void vport_table(TagWriter& out) {
     table_head(out, "VPORT", kVportTable, 1);
     record_head(out, "VPORT", kVportActive, kVportTable, "AcDbViewportTableRecord", "*Active");
-    out.point(10, 0.0, 0.0);   // lower left
-    out.point(11, 1.0, 1.0);   // upper right
-    out.point(12, 5.0, 5.0);   // view centre
-    out.point(13, 0.0, 0.0);   // snap base
-    out.point(14, 1.0, 1.0);   // snap spacing
-    out.point(15, 1.0, 1.0);   // grid spacing
+    out.point(10, 0.0, 0.0);       // lower left
+    out.point(11, 1.0, 1.0);       // upper right
+    out.point(12, 5.0, 5.0);       // view centre
+    out.point(13, 0.0, 0.0);       // snap base
+    out.point(14, 1.0, 1.0);       // snap spacing
+    out.point(15, 1.0, 1.0);       // grid spacing
     out.point(16, 0.0, 0.0, 1.0);  // view direction
     out.point(17, 0.0, 0.0, 0.0);  // view target
     out.real(40, 12.0);
     out.real(41, 1.5);
     out.real(42, 50.0);
     for (int code : {43, 44, 50, 51}) out.real(code, 0.0);
-    for (auto [code, value] : {std::pair{71, 0}, {72, 100}, {73, 1}, {74, 3}, {75, 0}, {76, 0},
-                               {77, 0}, {78, 0}})
+    for (auto [code, value] :
+         {std::pair{71, 0}, {72, 100}, {73, 1}, {74, 3}, {75, 0}, {76, 0}, {77, 0}, {78, 0}})
         out.integer(code, value);
     out.text(0, "ENDTAB");
 }

@@ -37,7 +37,9 @@ void TagWriter::text(int c, std::string_view value) {
     maybe_flush();
 }
 
-void TagWriter::real(int c, double value) { text(c, format_real(value)); }
+void TagWriter::real(int c, double value) {
+    text(c, format_real(value));
+}
 
 void TagWriter::integer(int c, long long value) {
     char buf[24];

@@ -14,21 +14,21 @@ namespace dxfclean::dxf {
 std::string format_real(double v);
 
 class TagWriter {
-public:
+  public:
     using Flush = std::function<void(std::string_view)>;
     explicit TagWriter(Flush flush) : flush_(std::move(flush)) {}
 
     void text(int code, std::string_view value);
     void real(int code, double value);
     void integer(int code, long long value);
-    void handle(int code, std::uint64_t value);  // upper-case hex
+    void handle(int code, std::uint64_t value);          // upper-case hex
     void point(int code, double x, double y, double z);  // code, code + 10, code + 20
     void point(int code, double x, double y);            // code, code + 10
 
     // Hands on what is still buffered; call once at the end.
     void finish();
 
-private:
+  private:
     void code(int c);
     void maybe_flush();
 

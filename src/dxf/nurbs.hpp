@@ -18,7 +18,9 @@ struct HPoint {
     double w = 1;
 };
 
-inline HPoint to_homogeneous(Point p, double w) { return {p.x * w, p.y * w, w}; }
+inline HPoint to_homogeneous(Point p, double w) {
+    return {p.x * w, p.y * w, w};
+}
 
 struct Nurbs {
     int degree = 3;

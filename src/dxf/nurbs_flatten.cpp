@@ -19,7 +19,9 @@ HPoint lerp(const HPoint& a, const HPoint& b, double t) {
     return {(1 - t) * a.x + t * b.x, (1 - t) * a.y + t * b.y, (1 - t) * a.w + t * b.w};
 }
 
-Point project(const HPoint& h) { return {h.x / h.w, h.y / h.w}; }
+Point project(const HPoint& h) {
+    return {h.x / h.w, h.y / h.w};
+}
 
 std::size_t multiplicity(const std::vector<double>& k, double u) {
     const auto [lo, hi] = std::equal_range(k.begin(), k.end(), u);
@@ -72,7 +74,7 @@ void split_half(const HPoint* q, std::size_t count, HPoint* left, HPoint* right,
 }
 
 class Flattener {
-public:
+  public:
     Flattener(std::size_t order, double tol, std::size_t max_points, std::vector<Point>& out)
         : n_(order), tol_(tol), max_points_(max_points), out_(out) {}
 
@@ -90,7 +92,8 @@ public:
                 continue;
             }
             if (depth >= kMaxDepth)
-                throw Error("spline cannot be flattened within the distance: coordinates too large");
+                throw Error(
+                    "spline cannot be flattened within the distance: coordinates too large");
             piece_.assign(stack_.begin() + static_cast<std::ptrdiff_t>(top), stack_.end());
             stack_.resize(top + 2 * n_);
             // Right half below the left one so that the left half is taken first.
@@ -116,7 +119,7 @@ public:
         out_.push_back(p);
     }
 
-private:
+  private:
     std::size_t n_;
     double tol_;
     std::size_t max_points_;
@@ -129,7 +132,9 @@ private:
 
 std::vector<HPoint> span_bezier(const Nurbs& c, std::size_t k) {
     const auto p = static_cast<std::size_t>(c.degree);
-    const auto at = [](const auto& v, std::size_t i) { return v.begin() + static_cast<std::ptrdiff_t>(i); };
+    const auto at = [](const auto& v, std::size_t i) {
+        return v.begin() + static_cast<std::ptrdiff_t>(i);
+    };
     std::vector<double> knots(at(c.knots, k - p), at(c.knots, k + p + 2));
     std::vector<HPoint> ctrl(at(c.control, k - p), at(c.control, k + 1));
     const double a = c.knots[k], b = c.knots[k + 1];

@@ -19,14 +19,18 @@ constexpr std::size_t kMaxPoints = 2'000'000;
 constexpr double kMaxWork = 1e8;
 constexpr std::size_t kMaxOutputPoints = 4'000'000;
 
-std::string str(std::size_t v) { return std::to_string(v); }
+std::string str(std::size_t v) {
+    return std::to_string(v);
+}
 
 std::size_t work_per_point(int degree) {
     const auto order = static_cast<std::size_t>(degree) + 1;
     return order * order;
 }
 
-bool finite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool finite(Point p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
 
 void check_degree_and_counts(const SplineData& s) {
     const int p = s.degree;
@@ -37,7 +41,8 @@ void check_degree_and_counts(const SplineData& s) {
     if (n < static_cast<std::size_t>(p) + 1)
         throw Error("spline of degree " + std::to_string(p) + " needs at least " +
                     std::to_string(p + 1) + " control points, has " + str(n));
-    if (n > kMaxPoints || static_cast<double>(n) * static_cast<double>(work_per_point(p)) > kMaxWork)
+    if (n > kMaxPoints ||
+        static_cast<double>(n) * static_cast<double>(work_per_point(p)) > kMaxWork)
         throw Error("spline has too many control points (" + str(n) + ") for its degree");
     if (!s.knots.empty() && s.knots.size() != n + static_cast<std::size_t>(p) + 1)
         throw Error("spline has " + str(s.knots.size()) + " knots, " + str(n) +

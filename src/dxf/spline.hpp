@@ -11,14 +11,14 @@
 namespace dxfclean::dxf {
 
 struct SplineData {
-    int degree = 3;                     // group 71
-    std::vector<double> knots;          // group 40, may be empty
-    std::vector<Point> control_points;  // groups 10/20
-    std::vector<double> weights;        // group 41, empty when all are 1
-    std::vector<Point> fit_points;      // groups 11/21
-    std::optional<Point> start_tangent; // groups 12/22
-    std::optional<Point> end_tangent;   // groups 13/23
-    bool closed = false;                // flag 1
+    int degree = 3;                      // group 71
+    std::vector<double> knots;           // group 40, may be empty
+    std::vector<Point> control_points;   // groups 10/20
+    std::vector<double> weights;         // group 41, empty when all are 1
+    std::vector<Point> fit_points;       // groups 11/21
+    std::optional<Point> start_tangent;  // groups 12/22
+    std::optional<Point> end_tangent;    // groups 13/23
+    bool closed = false;                 // flag 1
 };
 
 // Points along the curve from its start to its end, none farther than `max_distance` from the

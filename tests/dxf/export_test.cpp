@@ -32,7 +32,8 @@ struct TempDir {
     std::string file(const std::string& name) const { return (root / name).string(); }
     std::vector<std::string> names() const {
         std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(root)) out.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(root))
+            out.push_back(e.path().filename().string());
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -136,12 +137,12 @@ double random_finite(std::mt19937_64& rng) {
 TEST(Export2Dxf, EzdxfReadsEveryPathBackBitForBit) {
     const double third = 1.0 / 3;
     const PathList edge_cases = {
-        {{{1.5, -2.25}, {third, 0.1}}, false},                     // LINE, z = 0
-        {{{0, 0}, {10, 0}, {10, 10}}, false},                      // open LWPOLYLINE
+        {{{1.5, -2.25}, {third, 0.1}}, false},                        // LINE, z = 0
+        {{{0, 0}, {10, 0}, {10, 10}}, false},                         // open LWPOLYLINE
         {{{-0.0, 1e-300}, {5e-324, -1.7976931348623157e308}}, true},  // closed, 2 vertices
-        {{{7, 7}}, false},                                          // skipped
-        {{}, true},                                                 // skipped
-        {{{0, 0}, {4, 0}, {4, 4}, {0, 0}}, true},                  // repeat written as held
+        {{{7, 7}}, false},                                            // skipped
+        {{}, true},                                                   // skipped
+        {{{0, 0}, {4, 0}, {4, 4}, {0, 0}}, true},                     // repeat written as held
         {{{123456789.123456789, 0.30000000000000004}, {1e21, 2.5e-8}}, false},
     };
     std::mt19937_64 rng(7);
@@ -149,7 +150,8 @@ TEST(Export2Dxf, EzdxfReadsEveryPathBackBitForBit) {
     for (int i = 0; i < 40; ++i) {
         Path p;
         p.closed = i % 3 == 0;
-        for (int k = 0; k < 1 + i % 6; ++k) p.points.push_back({random_finite(rng), random_finite(rng)});
+        for (int k = 0; k < 1 + i % 6; ++k)
+            p.points.push_back({random_finite(rng), random_finite(rng)});
         random_paths.push_back(p);
     }
     const struct {
@@ -209,14 +211,16 @@ TEST(Export2Dxf, NonFiniteCoordinatesAreRefusedAndTheOldFileStays) {
     TempDir dir;
     const std::string target = dir.file("keep.dxf");
     put(target, "old content\n");
-    for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+    for (double bad :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
         const PathList paths = {{{{0, 0}, {1, 1}}, false}, {{{0, 0}, {bad, 1}, {2, 2}}, true}};
         try {
             dxf::export2dxf(target, paths);
             ADD_FAILURE() << "no error";
         } catch (const Error& e) {
-            EXPECT_EQ(std::string(e.what()),
-                      "cannot write " + target + ": path 1 has a coordinate that is not a finite number");
+            EXPECT_EQ(
+                std::string(e.what()),
+                "cannot write " + target + ": path 1 has a coordinate that is not a finite number");
         }
     }
     EXPECT_EQ(slurp(target), "old content\n");

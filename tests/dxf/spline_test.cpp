@@ -18,7 +18,9 @@ namespace {
 
 constexpr double kMaxDistance = 0.01;
 
-double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double distance(Point a, Point b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 double distance_to_polyline(Point q, const std::vector<Point>& poly) {
     double best = distance(q, poly.front());
@@ -69,11 +71,15 @@ TEST(Spline, RationalQuadraticQuarterCirclesAreExact) {
     const Point c{3, -2};
     const double r = 7.5, R = 1000;
     const Case cases[] = {
-        {c, r, control_spline(2, {{c.x + r, c.y}, {c.x + r, c.y + r}, {c.x, c.y + r}}, {0, 0, 0, 1, 1, 1}, {1, h, 1})},
+        {c, r,
+         control_spline(2, {{c.x + r, c.y}, {c.x + r, c.y + r}, {c.x, c.y + r}}, {0, 0, 0, 1, 1, 1},
+                        {1, h, 1})},
         // A full circle from four quarters joined at double knots.
-        {{0, 0}, R,
-         control_spline(2, {{R, 0}, {R, R}, {0, R}, {-R, R}, {-R, 0}, {-R, -R}, {0, -R}, {R, -R}, {R, 0}},
-                        {0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 4}, {1, h, 1, h, 1, h, 1, h, 1})},
+        {{0, 0},
+         R,
+         control_spline(
+             2, {{R, 0}, {R, R}, {0, R}, {-R, R}, {-R, 0}, {-R, -R}, {0, -R}, {R, -R}, {R, 0}},
+             {0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 4}, {1, h, 1, h, 1, h, 1, h, 1})},
     };
     for (const Case& k : cases) {
         const std::vector<Point> pts = dxf::flatten_spline(k.s, kMaxDistance);
@@ -81,7 +87,8 @@ TEST(Spline, RationalQuadraticQuarterCirclesAreExact) {
         EXPECT_EQ(pts.front(), k.s.control_points.front());
         EXPECT_NEAR(pts.back().x, k.s.control_points.back().x, 1e-12);
         EXPECT_NEAR(pts.back().y, k.s.control_points.back().y, 1e-12);
-        for (const Point& p : pts) EXPECT_NEAR(distance(p, k.c), k.r, 1e-12 * std::max(1.0, k.r / 10));
+        for (const Point& p : pts)
+            EXPECT_NEAR(distance(p, k.c), k.r, 1e-12 * std::max(1.0, k.r / 10));
         for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
             const Point mid{(pts[i].x + pts[i + 1].x) / 2, (pts[i].y + pts[i + 1].y) / 2};
             EXPECT_LE(k.r - distance(mid, k.c), kMaxDistance);
@@ -106,7 +113,8 @@ TEST(Spline, ClampedCubicMatchesHandComputedPoints) {
 }
 
 TEST(Spline, UnclampedKnotsUseTheInnerDomain) {
-    // Uniform cubic B-spline: the domain [3, 4] runs from (P0 + 4 P1 + P2) / 6 to (P1 + 4 P2 + P3) / 6.
+    // Uniform cubic B-spline: the domain [3, 4] runs from (P0 + 4 P1 + P2) / 6 to (P1 + 4 P2 + P3)
+    // / 6.
     const std::vector<Point> P = {{0, 0}, {6, 12}, {12, 0}, {18, 6}};
     const SplineData s = control_spline(3, P, {0, 1, 2, 3, 4, 5, 6, 7});
     const std::vector<Point> pts = dxf::flatten_spline(s, kMaxDistance);
@@ -150,14 +158,19 @@ struct MomentSpline {
         std::vector<std::vector<double>> A(n, std::vector<double>(n + 1, 0.0));
         auto h = [&](std::size_t k) { return t[k + 1] - t[k]; };
         auto slope = [&](std::size_t k) { return (y[k + 1] - y[k]) / h(k); };
-        if (d0) A[0][0] = 2 * h(0), A[0][1] = h(0), A[0][n] = 6 * (slope(0) - *d0);
-        else A[0][0] = 1;
+        if (d0)
+            A[0][0] = 2 * h(0), A[0][1] = h(0), A[0][n] = 6 * (slope(0) - *d0);
+        else
+            A[0][0] = 1;
         for (std::size_t k = 1; k + 1 < n; ++k) {
             A[k][k - 1] = h(k - 1), A[k][k] = 2 * (h(k - 1) + h(k)), A[k][k + 1] = h(k);
             A[k][n] = 6 * (slope(k) - slope(k - 1));
         }
-        if (d1) A[n - 1][n - 2] = h(n - 2), A[n - 1][n - 1] = 2 * h(n - 2), A[n - 1][n] = 6 * (*d1 - slope(n - 2));
-        else A[n - 1][n - 1] = 1;
+        if (d1)
+            A[n - 1][n - 2] = h(n - 2), A[n - 1][n - 1] = 2 * h(n - 2),
+                         A[n - 1][n] = 6 * (*d1 - slope(n - 2));
+        else
+            A[n - 1][n - 1] = 1;
         for (std::size_t c = 0; c < n; ++c) {  // Gauss-Jordan, the system is diagonally dominant
             for (std::size_t r = 0; r < n; ++r) {
                 if (r == c) continue;
@@ -184,7 +197,8 @@ TEST(Spline, FitPointsOnlyGiveTheChordLengthCubic) {
     struct Case {
         std::optional<Point> start, end;
     };
-    const Case cases[] = {{{}, {}}, {Point{1, 0}, {}}, {{}, Point{0, -2}}, {Point{0, 3}, Point{1, 1}}};
+    const Case cases[] = {
+        {{}, {}}, {Point{1, 0}, {}}, {{}, Point{0, -2}}, {Point{0, 3}, Point{1, 1}}};
     std::vector<double> t = {0};
     double total = 0;
     for (std::size_t i = 1; i < fit.size(); ++i) t.push_back(total += distance(fit[i - 1], fit[i]));
@@ -195,7 +209,8 @@ TEST(Spline, FitPointsOnlyGiveTheChordLengthCubic) {
         s.fit_points = fit;
         s.start_tangent = k.start;
         s.end_tangent = k.end;
-        auto derivative = [&](std::optional<Point> tan, double Point::*axis) -> std::optional<double> {
+        auto derivative = [&](std::optional<Point> tan,
+                              double Point::*axis) -> std::optional<double> {
             if (!tan) return std::nullopt;
             return (*tan).*axis / std::hypot(tan->x, tan->y) * total;
         };
@@ -258,7 +273,8 @@ TEST(Spline, RandomSplinesStayWithinTheDistance) {
 
 TEST(Spline, WeightsOfOneSignOrZeroInside) {
     const std::vector<Point> P = {{0, 0}, {4, 9}, {10, 0}};
-    const std::vector<Point> positive = dxf::flatten_spline(control_spline(2, P, {}, {1, 3, 2}), kMaxDistance);
+    const std::vector<Point> positive =
+        dxf::flatten_spline(control_spline(2, P, {}, {1, 3, 2}), kMaxDistance);
     EXPECT_EQ(dxf::flatten_spline(control_spline(2, P, {}, {-1, -3, -2}), kMaxDistance), positive);
     // A zero weight drops its control point: what is left is the straight line P0-P2.
     const SplineData flat = control_spline(2, P, {}, {1, 0, 1});
@@ -298,7 +314,8 @@ TEST(Spline, InconsistentOrHostileDataIsRejected) {
         {"absurd degree", control_spline(1000000, four), "degree 1000000"},
         {"nan control point", control_spline(3, {{0, 0}, {nan, 1}, {2, 0}, {3, 1}}), "finite"},
         {"infinite knot", control_spline(3, four, {0, 0, 0, 0, inf, inf, inf, inf}), "finite"},
-        {"huge knot range", control_spline(1, four, {-1e308, -1e308, 0, 1e308, 1e308, 1e308}), "too large"},
+        {"huge knot range", control_spline(1, four, {-1e308, -1e308, 0, 1e308, 1e308, 1e308}),
+         "too large"},
         {"empty range", control_spline(3, four, {1, 1, 1, 1, 1, 1, 1, 1}), "empty parameter range"},
         {"weight count", control_spline(3, four, {}, {1, 1, 1}), "3 weights"},
         {"nan weight", control_spline(3, four, {}, {1, nan, 1, 1}), "finite"},
