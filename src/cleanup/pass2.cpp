@@ -1,12 +1,133 @@
 #include "cleanup/pass2.hpp"
 
-#include "common/error.hpp"
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "cleanup/duplicate_index.hpp"
+#include "model/bbox.hpp"
 
 namespace dxfclean::cleanup {
 
-void pass2(PathList&) { throw Error("pass2 is not implemented yet"); }
-void remove_dup(PathList&, double) { throw Error("remove_dup is not implemented yet"); }
-std::vector<double> cumul(const std::vector<Point>&) { throw Error("x"); }
-Point sample_at(const std::vector<Point>&, const std::vector<double>&, double, double) { throw Error("x"); }
+std::vector<double> cumul(const std::vector<Point>& points) {
+    std::vector<double> cum;
+    if (points.empty()) return cum;
+    cum.reserve(points.size());
+    cum.push_back(0.0);
+    for (std::size_t k = 1; k < points.size(); ++k)
+        cum.push_back(cum.back() + std::hypot(points[k].x - points[k - 1].x,
+                                              points[k].y - points[k - 1].y));
+    return cum;
+}
+
+Point sample_at(const std::vector<Point>& points, const std::vector<double>& cum, double total_len,
+                double t) {
+    if (points.empty()) return {};
+    if (total_len == 0.0) return points.front();
+    const double d = t * total_len;
+    const double target = d - 1e-15;
+    const std::size_t n = std::min(points.size(), cum.size());
+    if (n < 2) return points.back();
+    // cum never decreases, so the first segment whose end reaches the target is a binary search.
+    const auto it = std::lower_bound(cum.begin() + 1, cum.begin() + n, target);
+    if (it == cum.begin() + n) return points.back();
+    const std::size_t k = static_cast<std::size_t>(it - cum.begin()) - 1;
+    const double seg = cum[k + 1] - cum[k];
+    if (seg == 0.0) return points[k];
+    const double f = (d - cum[k]) / seg;
+    return {points[k].x + (points[k + 1].x - points[k].x) * f,
+            points[k].y + (points[k + 1].y - points[k].y) * f};
+}
+
+void pass2(PathList& paths) {
+    if (paths.empty()) return;
+    remove_dup(paths, get_bbox_tol(paths).tol);
+}
+
+namespace {
+
+// Sampled at 37 equal fractions of their lengths, in the same or in the opposite direction, no
+// two samples lie farther apart than tol.
+bool same_course(const PathSummary& a, const PathSummary& b, const PathList& paths,
+                 std::size_t ia, std::size_t ib, double tol) {
+    const auto& pa = paths[ia].points;
+    const auto& pb = paths[ib].points;
+    for (int dir = 0; dir < 2; ++dir) {
+        double worst = 0.0;
+        bool match = true;
+        for (int k = 0; k <= 36; ++k) {
+            const double t = k / 36.0;
+            const Point sa = sample_at(pa, a.cum, a.length, t);
+            const Point sb = sample_at(pb, b.cum, b.length, dir == 0 ? t : 1 - t);
+            worst = std::max(worst, std::hypot(sa.x - sb.x, sa.y - sb.y));
+            if (worst > tol) {
+                match = false;
+                break;
+            }
+        }
+        if (match) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool paths_match(const PathSummary& a, const PathSummary& b, const PathList& paths,
+                 std::size_t ia, std::size_t ib, double tol) {
+    if (std::hypot(a.cx - b.cx, a.cy - b.cy) > 20 * tol) return false;
+    if (std::abs(a.length - b.length) > 10 * tol) return false;
+    return same_course(a, b, paths, ia, ib, tol);
+}
+
+std::vector<PathSummary> summarize(const PathList& paths) {
+    std::vector<PathSummary> out(paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const auto& pts = paths[i].points;
+        PathSummary& s = out[i];
+        s.cum = cumul(pts);
+        s.length = s.cum.empty() ? 0.0 : s.cum.back();
+        double sx = 0.0, sy = 0.0;
+        for (const Point& p : pts) {
+            sx += p.x;
+            sy += p.y;
+        }
+        const double n = static_cast<double>(pts.size());
+        s.cx = sx / n;
+        s.cy = sy / n;
+    }
+    return out;
+}
+
+void remove_dup(PathList& paths, double tol) {
+    if (paths.empty()) return;
+    const std::vector<PathSummary> sums = summarize(paths);
+    const std::size_t n = paths.size();
+    std::vector<char> marked(n, 0);
+    DuplicateIndex index(paths, sums, tol);
+    std::vector<std::size_t> cands;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (marked[i] || paths[i].points.empty()) continue;
+        index.candidates(i, marked, cands);
+        for (std::size_t j : cands) {
+            if (marked[j] || paths[j].points.empty()) continue;
+            if (!paths_match(sums[i], sums[j], paths, i, j, tol)) continue;
+            if (paths[i].points.size() >= paths[j].points.size()) {
+                marked[j] = 1;
+            } else {
+                marked[i] = 1;
+                break;
+            }
+        }
+    }
+    // Moving paths cannot fail, so the drawing is never left half rebuilt.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        if (!marked[i]) {
+            if (kept != i) paths[kept] = std::move(paths[i]);
+            ++kept;
+        }
+    paths.resize(kept);
+}
 
 }  // namespace dxfclean::cleanup

@@ -1,12 +1,188 @@
 #include "cleanup/pass3.hpp"
 
-#include "common/error.hpp"
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "cleanup/direction_index.hpp"
+#include "cleanup/end_overlap.hpp"
+#include "cleanup/endpoint_hash.hpp"
+#include "model/bbox.hpp"
+#include "model/primitives.hpp"
 
 namespace dxfclean::cleanup {
+namespace {
 
-void pass3(PathList&) { throw Error("pass3 is not implemented yet"); }
-int trim_overlap(PathList&, std::size_t, std::size_t, double) { throw Error("x"); }
-EndOverlap check_end_overlap(const std::vector<Point>&, const std::vector<Point>&, std::size_t,
-                             std::size_t, double) { throw Error("x"); }
+// The covered parameter range of a1 -> a2: smallest start and largest end over the reference
+// segments that cover part of it.
+std::optional<std::pair<double, double>> find_overlap_range(const Point& a1, const Point& a2,
+                                                            PointsView b, std::size_t refs,
+                                                            double tol) {
+    std::optional<std::pair<double, double>> range;
+    for (std::size_t k = 0; k < refs; ++k) {
+        const auto ov = seg_overlap(a1, a2, b[k], b[k + 1], tol);
+        if (!ov) continue;
+        if (!range) {
+            range = ov;
+        } else {
+            range->first = std::min(range->first, ov->first);
+            range->second = std::max(range->second, ov->second);
+        }
+    }
+    return range;
+}
+
+// Path i after one attempt: `from_end` cuts its last points, otherwise its first ones.
+std::vector<Point> apply_trim(const std::vector<Point>& pts, const EndOverlap& r, bool from_end) {
+    const std::size_t drop = r.count + (r.cut ? 1 : 0);
+    if (drop >= pts.size()) return {};
+    std::vector<Point> out;
+    out.reserve(pts.size() - drop + 1);
+    if (from_end) {
+        out.assign(pts.begin(), pts.end() - static_cast<std::ptrdiff_t>(drop));
+        if (r.cut) out.push_back(*r.cut);
+    } else {
+        if (r.cut) out.push_back(*r.cut);
+        out.insert(out.end(), pts.begin() + static_cast<std::ptrdiff_t>(drop), pts.end());
+    }
+    return out;
+}
+
+}  // namespace
+
+EndOverlap check_end_overlap(PointsView a, PointsView b, std::size_t max_a, std::size_t max_b,
+                             double tol) {
+    const std::size_t na = a.size(), nb = b.size();
+    if (na < 2 || nb < 2) return {};
+    const std::size_t refs = std::min(max_b, nb - 1);
+    EndOverlap result;
+    const std::size_t scan = std::min(max_a, na - 1);
+    for (std::size_t ka = 1; ka <= scan; ++ka) {
+        const Point a1 = a[na - 1 - ka], a2 = a[na - ka];
+        if (std::hypot(a2.x - a1.x, a2.y - a1.y) < 1e-12) continue;
+        const auto range = find_overlap_range(a1, a2, b, refs, tol);
+        if (!range || range->second < 0.999999) break;
+        if (range->first <= 1e-6) {
+            result.count = ka;
+            continue;
+        }
+        const Point c = seg_point(a1, a2, range->first);
+        if (std::hypot(c.x - a2.x, c.y - a2.y) <= tol) break;
+        if (std::hypot(c.x - a1.x, c.y - a1.y) <= tol) {
+            result.count = ka;
+            break;
+        }
+        result.cut = c;
+        return result;
+    }
+    return result;
+}
+
+EndOverlap check_end_overlap(const std::vector<Point>& pts_a, const std::vector<Point>& pts_b,
+                             std::size_t max_a, std::size_t max_b, double tol) {
+    return check_end_overlap(PointsView{&pts_a, false}, PointsView{&pts_b, false}, max_a, max_b,
+                             tol);
+}
+
+int trim_overlap(PathList& paths, std::size_t idx_a, std::size_t idx_b, double tol) {
+    const std::vector<Point>& pa = paths[idx_a].points;
+    const std::vector<Point>& pb = paths[idx_b].points;
+    const std::size_t na = pa.size(), nb = pb.size();
+    if (na < 2 || nb < 2) return 0;
+    const std::size_t max_a = std::min<std::size_t>(na - 1, 50);
+    const std::size_t max_b = std::min<std::size_t>(nb - 1, 10);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const bool from_end = attempt < 2;
+        const PointsView a{&pa, !from_end};
+        const PointsView b{&pb, attempt % 2 == 1};
+        const EndOverlap r = check_end_overlap(a, b, max_a, max_b, tol);
+        if (r.count == 0 && !r.cut) continue;
+        std::vector<Point> trimmed = apply_trim(pa, r, from_end);
+        if (trimmed.size() < 2) continue;
+        const std::size_t removed = na - trimmed.size();
+        paths[idx_a].points = std::move(trimmed);
+        return static_cast<int>(std::max<std::size_t>(removed, 1));
+    }
+    return 0;
+}
+
+namespace {
+
+// One iteration's turn of path i: trims it against its candidates in ascending order. Candidates
+// come from the endpoint hash, or, when fewer are filed there, from the direction index restricted
+// to the hash's candidates; only those that may trim path i at all are tried.
+class TurnRunner {
+public:
+    TurnRunner(PathList& paths, double tol, const EndpointHash& hash, DirectionIndex& directions)
+        : paths_(paths), tol_(tol), hash_(hash), directions_(directions), filter_(tol) {}
+
+    long long run(std::size_t i) {
+        if (!filter_.set_trimmed(paths_[i].points)) return 0;
+        total_ = 0;
+        std::size_t from = 0;
+        if (directions_.enabled() &&
+            directions_.crowd(filter_.directions()) < hash_.crowd(i)) {
+            directions_.collect(filter_.directions(), cands_);
+            bool switched = false;
+            for (std::size_t j : cands_) {
+                if (!hash_.is_candidate(i, j)) continue;
+                switch (try_trim(i, j)) {
+                    case Outcome::kept: continue;
+                    case Outcome::finished: return total_;
+                    case Outcome::trimmed: break;
+                }
+                // Path i has new ends: the buckets found for its old ones no longer serve.
+                from = j + 1;
+                switched = true;
+                break;
+            }
+            if (!switched) return total_;
+        }
+        hash_.candidates(i, cands_);
+        for (std::size_t j : cands_) {
+            if (j < from) continue;
+            if (try_trim(i, j) == Outcome::finished) break;
+        }
+        return total_;
+    }
+
+private:
+    enum class Outcome { kept, trimmed, finished };
+
+    Outcome try_trim(std::size_t i, std::size_t j) {
+        if (paths_[j].points.size() < 2 || !filter_.may_trim(paths_[j].points))
+            return Outcome::kept;
+        const int removed = trim_overlap(paths_, i, j, tol_);
+        if (removed == 0) return Outcome::kept;
+        total_ += removed;
+        directions_.add_path(i, paths_[i].points);
+        return filter_.set_trimmed(paths_[i].points) ? Outcome::trimmed : Outcome::finished;
+    }
+
+    PathList& paths_;
+    double tol_;
+    const EndpointHash& hash_;
+    DirectionIndex& directions_;
+    TrimFilter filter_;
+    std::vector<std::size_t> cands_;
+    long long total_ = 0;
+};
+
+}  // namespace
+
+void pass3(PathList& paths) {
+    if (paths.empty()) return;
+    const double tol = get_bbox_tol(paths).tol;
+    const double cell_size = std::max(tol * 100, 5.0);
+    for (int iteration = 0; iteration < 10; ++iteration) {
+        const EndpointHash hash(paths, cell_size);
+        DirectionIndex directions(paths, tol);
+        TurnRunner turn(paths, tol, hash, directions);
+        long long total = 0;
+        for (std::size_t i = 0; i < paths.size(); ++i)
+            if (paths[i].points.size() >= 2 && !paths[i].closed) total += turn.run(i);
+        if (total == 0) break;
+    }
+}
 
 }  // namespace dxfclean::cleanup

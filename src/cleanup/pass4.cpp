@@ -1,12 +1,61 @@
 #include "cleanup/pass4.hpp"
 
-#include "common/error.hpp"
+#include <algorithm>
+#include <vector>
+
+#include "cleanup/cover_search.hpp"
+#include "model/bbox.hpp"
+#include "model/primitives.hpp"
 
 namespace dxfclean::cleanup {
+namespace {
 
-void pass4(PathList&, bool) { throw Error("pass4 is not implemented yet"); }
+// Drops paths of fewer than 2 points and open paths shorter than tiny_tol.
+void remove_tiny(PathList& paths, double tiny_tol) {
+    std::vector<char> drop(paths.size(), 0);
+    bool any = false;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const Path& p = paths[i];
+        drop[i] = p.points.size() < 2 || (!p.closed && polyline_len(p.points) < tiny_tol);
+        any = any || drop[i];
+    }
+    if (!any) return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        if (!drop[i]) {
+            if (kept != i) paths[kept] = std::move(paths[i]);
+            ++kept;
+        }
+    paths.resize(kept);
+}
 
-}  // namespace dxfclean::cleanup
-namespace dxfclean::cleanup {
-std::size_t remove_online(PathList&, double) { throw Error("remove_online is not implemented yet"); }
+}  // namespace
+
+void pass4(PathList& paths, bool skip_tiny) {
+    if (paths.empty()) return;
+    const BboxTol bt = get_bbox_tol(paths);
+    const double tol = std::max(bt.tol, 0.05);
+    if (!skip_tiny) remove_tiny(paths, std::max({tol * 10, bt.bbox_size * 0.005, 0.5}));
+    for (int search = 0; search < 20; ++search)
+        if (remove_online(paths, tol) == 0) break;
+}
+
+std::size_t remove_online(PathList& paths, double tol) {
+    if (paths.size() < 2) return 0;
+    CoverSearch search(paths, tol);
+    if (!search.has_segments()) return 0;
+    const std::vector<char> marked = search.run();
+    std::size_t removed = 0, kept = 0;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (marked[i]) {
+            ++removed;
+            continue;
+        }
+        if (kept != i) paths[kept] = std::move(paths[i]);
+        ++kept;
+    }
+    paths.resize(kept);
+    return removed;
+}
+
 }  // namespace dxfclean::cleanup

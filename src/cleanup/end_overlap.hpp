@@ -1,0 +1,53 @@
+#pragma once
+// Forward and reversed views of a point sequence, so that end stretches can be compared in either
+// direction without copying a path of a million points.
+
+#include <cstddef>
+#include <vector>
+
+#include "cleanup/pass3.hpp"
+#include "model/geometry.hpp"
+
+namespace dxfclean::cleanup {
+
+struct PointsView {
+    const std::vector<Point>* points = nullptr;
+    bool reversed = false;
+
+    std::size_t size() const { return points->size(); }
+    const Point& operator[](std::size_t k) const {
+        return reversed ? (*points)[points->size() - 1 - k] : (*points)[k];
+    }
+};
+
+EndOverlap check_end_overlap(PointsView a, PointsView b, std::size_t max_a, std::size_t max_b,
+                             double tol);
+
+// True when trim_overlap(i, j) may change path i: the first non-degenerate end segment of path i
+// on one of its ends is covered up to its outer end by a reference segment of path j. Never
+// false when trim_overlap would trim.
+class TrimFilter {
+public:
+    explicit TrimFilter(double tol) : tol_(tol) {}
+
+    // Reads the current end segments of path i; false when neither end can ever be trimmed.
+    bool set_trimmed(const std::vector<Point>& pts_i);
+    bool may_trim(const std::vector<Point>& pts_j) const;
+
+    // Directions (a2 - a1) of the end segments found by set_trimmed.
+    const std::vector<Point>& directions() const { return directions_; }
+
+private:
+    struct End {
+        bool present = false;
+        Point a1, a2;
+        double reach = 0;  // how far from a2 a reference segment's box may lie and still cover it
+    };
+    bool covers(const End& end, const Point& b1, const Point& b2) const;
+
+    double tol_;
+    End last_, first_;
+    std::vector<Point> directions_;
+};
+
+}  // namespace dxfclean::cleanup

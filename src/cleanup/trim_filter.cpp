@@ -1,0 +1,68 @@
+#include <algorithm>
+#include <cmath>
+
+#include "cleanup/end_overlap.hpp"
+#include "model/primitives.hpp"
+
+namespace dxfclean::cleanup {
+
+bool TrimFilter::set_trimmed(const std::vector<Point>& pts) {
+    last_ = first_ = End{};
+    directions_.clear();
+    const std::size_t n = pts.size();
+    if (n < 2) return false;
+    const std::size_t scan = std::min<std::size_t>(n - 1, 50);
+    // The scan of an end stops at its first segment that is not degenerate: only that segment can
+    // decide whether the end is trimmed at all.
+    auto find_end = [&](PointsView a, End& end) {
+        for (std::size_t ka = 1; ka <= scan; ++ka) {
+            const Point a1 = a[n - 1 - ka], a2 = a[n - ka];
+            const double len = std::hypot(a2.x - a1.x, a2.y - a1.y);
+            if (len < 1e-12) continue;
+            end.present = true;
+            end.a1 = a1;
+            end.a2 = a2;
+            // A covering segment reaches parameter 0.999999 within tol of the line; the margins
+            // only absorb rounding.
+            end.reach = (tol_ + 2e-6 * len) * 1.001 +
+                        1e-9 * (std::abs(a2.x) + std::abs(a2.y) + len + tol_);
+            return;
+        }
+    };
+    find_end(PointsView{&pts, false}, last_);
+    find_end(PointsView{&pts, true}, first_);
+    directions_.clear();
+    for (const End* end : {&last_, &first_})
+        if (end->present) directions_.push_back({end->a2.x - end->a1.x, end->a2.y - end->a1.y});
+    return last_.present || first_.present;
+}
+
+bool TrimFilter::covers(const End& end, const Point& b1, const Point& b2) const {
+    if (!end.present) return false;
+    const Point& p = end.a2;
+    if (p.x < std::min(b1.x, b2.x) - end.reach || p.x > std::max(b1.x, b2.x) + end.reach ||
+        p.y < std::min(b1.y, b2.y) - end.reach || p.y > std::max(b1.y, b2.y) + end.reach)
+        return false;
+    const auto ov = seg_overlap(end.a1, end.a2, b1, b2, tol_);
+    return ov && !(ov->second < 0.999999);
+}
+
+bool TrimFilter::may_trim(const std::vector<Point>& pts) const {
+    const std::size_t n = pts.size();
+    if (n < 2) return false;
+    const std::size_t refs = std::min<std::size_t>(n - 1, 10);
+    // Reference segments: the first `refs` segments, and the last ones for the reversed path.
+    for (std::size_t k = 0; k < refs; ++k) {
+        const Point& b1 = pts[k];
+        const Point& b2 = pts[k + 1];
+        if (covers(last_, b1, b2) || covers(first_, b1, b2)) return true;
+    }
+    for (std::size_t k = std::max(refs, n - 1 - refs); k + 1 < n; ++k) {
+        const Point& b1 = pts[k];
+        const Point& b2 = pts[k + 1];
+        if (covers(last_, b1, b2) || covers(first_, b1, b2)) return true;
+    }
+    return false;
+}
+
+}  // namespace dxfclean::cleanup

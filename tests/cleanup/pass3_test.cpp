@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "cleanup/pass3.hpp"
+#include "reference_drawings.hpp"
+#include "reference_passes.hpp"
+
+using namespace dxfclean;
+
+namespace {
+
+Path open(std::vector<Point> pts) { return {std::move(pts), false}; }
+Path closed(std::vector<Point> pts) { return {std::move(pts), true}; }
+
+// The paths named, plus a far line that makes the drawing 1000 wide (tol 0.1).
+PathList framed(PathList paths) {
+    paths.push_back(open({{0, 900}, {1000, 900}}));
+    return paths;
+}
+
+}  // namespace
+
+TEST(Pass3, CheckEndOverlapScansFromTheEnd) {
+    const double tol = 0.1;
+    struct Case {
+        std::vector<Point> a, b;
+        cleanup::EndOverlap expected;
+    };
+    const Case cases[] = {
+        {{{0, 0}, {10, 0}}, {{8, 0}, {20, 0}}, {0, Point{8, 0}}},
+        {{{0, 0}, {5, 0}, {10, 0}}, {{5.05, 0}, {20, 0}}, {1, std::nullopt}},
+        {{{0, 0}, {10, 0}}, {{9.95, 0}, {20, 0}}, {0, std::nullopt}},
+        {{{0, 0}, {4, 0}, {6, 0}, {10, 0}}, {{3, 0}, {20, 0}}, {2, Point{3, 0}}},
+        {{{0, 0}, {10, 0}, {10, 0}}, {{8, 0}, {20, 0}}, {0, Point{8, 0}}},  // degenerate skipped
+        {{{0, 0}, {10, 0}}, {{8, 1}, {20, 1}}, {0, std::nullopt}},
+        {{{0, 0}}, {{8, 0}, {20, 0}}, {0, std::nullopt}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cleanup::check_end_overlap(c.a, c.b, 50, 10, tol), c.expected);
+    // Only the first max_b segments of b serve as references.
+    const std::vector<Point> b{{100, 0}, {50, 0}, {8, 0}, {20, 0}};
+    EXPECT_EQ(cleanup::check_end_overlap({{0, 0}, {10, 0}}, b, 50, 2, tol),
+              (cleanup::EndOverlap{0, Point{8, 0}}));
+    EXPECT_EQ(cleanup::check_end_overlap({{0, 10}, {10, 10}}, b, 50, 1, tol),
+              (cleanup::EndOverlap{}));
+}
+
+TEST(Pass3, TrimsOpenEndsAgainstTheirNeighbours) {
+    const Path square = closed({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    struct Case {
+        PathList in, out;
+    };
+    const Case cases[] = {
+        {{open({{0, 0}, {10, 0}}), open({{8, 0}, {20, 0}})},
+         {open({{0, 0}, {8, 0}}), open({{8, 0}, {20, 0}})}},
+        {{open({{8, 0}, {20, 0}}), open({{0, 0}, {10, 0}})},
+         {open({{10, 0}, {20, 0}}), open({{0, 0}, {10, 0}})}},
+        {{open({{0, 0}, {5, 0}, {10, 0}}), open({{5.05, 0}, {20, 0}})},
+         {open({{0, 0}, {5, 0}}), open({{5.05, 0}, {20, 0}})}},
+        {{open({{0, 0}, {10, 0}}), open({{9.95, 0}, {20, 0}})},
+         {open({{0, 0}, {10, 0}}), open({{9.95, 0}, {20, 0}})}},
+        {{open({{2, 0}, {8, 0}}), open({{0, 0}, {20, 0}})},
+         {open({{2, 0}, {8, 0}}), open({{0, 0}, {20, 0}})}},
+        // a closed path is never trimmed, an open one is trimmed against it
+        {{square, open({{-5, 0}, {3, 0}})}, {square, open({{-5, 0}, {0, 0}})}},
+        // the closing segment is no reference segment
+        {{square, open({{0, 14}, {0, 7}})}, {square, open({{0, 14}, {0, 7}})}},
+        // both ends on the same path: the end first, the start in the next iteration
+        {{open({{3, 0}, {-5, 0}, {-5, 5}, {25, 5}, {25, 0}, {17, 0}}),
+          closed({{0, 0}, {20, 0}, {20, -10}, {0, -10}})},
+         {open({{0, 0}, {-5, 0}, {-5, 5}, {25, 5}, {25, 0}, {20, 0}}),
+          closed({{0, 0}, {20, 0}, {20, -10}, {0, -10}})}},
+        {{open({{0, 0}, {10, 0}}), open({{8, 0}})}, {open({{0, 0}, {10, 0}}), open({{8, 0}})}},
+    };
+    for (const Case& c : cases) {
+        PathList paths = framed(c.in);
+        cleanup::pass3(paths);
+        EXPECT_EQ(paths, framed(c.out));
+    }
+}
+
+TEST(Pass3, TrimOverlapReportsRemovedPoints) {
+    PathList paths{open({{0, 0}, {4, 0}, {6, 0}, {10, 0}}), open({{3, 0}, {20, 0}}),
+                   open({{0, 500}, {1000, 500}})};
+    EXPECT_EQ(cleanup::trim_overlap(paths, 0, 1, 0.1), 2);
+    EXPECT_EQ(paths[0].points, (std::vector<Point>{{0, 0}, {3, 0}}));
+    EXPECT_EQ(cleanup::trim_overlap(paths, 0, 1, 0.1), 0);
+    // a cut without whole segments removes nothing, yet counts as one
+    PathList cut{open({{0, 0}, {10, 0}}), open({{8, 0}, {20, 0}})};
+    EXPECT_EQ(cleanup::trim_overlap(cut, 0, 1, 0.1), 1);
+    // trimming the start: path j reversed covers the first stretch
+    PathList start{open({{10, 0}, {0, 0}}), open({{20, 0}, {8, 0}})};
+    EXPECT_EQ(cleanup::trim_overlap(start, 0, 1, 0.1), 1);
+    EXPECT_EQ(start[0].points, (std::vector<Point>{{8, 0}, {0, 0}}));
+}
+
+TEST(Pass3, ManyPathsThroughOnePointFinish) {
+    // 10,000 lines from one centre: every path is every other path's candidate.
+    PathList paths;
+    for (int k = 0; k < 10000; ++k) {
+        const double a = k * 2 * 3.141592653589793 / 10000;
+        paths.push_back(open({{0, 0}, {1000 * std::cos(a), 1000 * std::sin(a)}}));
+    }
+    const PathList before = paths;
+    cleanup::pass3(paths);
+    EXPECT_EQ(paths, before);
+}
+
+TEST(Pass3, MatchesThePlainCandidateLoop) {
+    for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+        PathList fast = reference::random_drawing(seed), slow = fast;
+        cleanup::pass3(fast);
+        reference::pass3(slow);
+        ASSERT_EQ(fast, slow) << "seed " << seed;
+        for (const Path& p : fast) ASSERT_FALSE(p.points.empty());
+    }
+}

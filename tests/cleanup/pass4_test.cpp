@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "cleanup/pass4.hpp"
+#include "reference_drawings.hpp"
+#include "reference_passes.hpp"
+
+using namespace dxfclean;
+
+namespace {
+
+Path open(std::vector<Point> pts) { return {std::move(pts), false}; }
+Path closed(std::vector<Point> pts) { return {std::move(pts), true}; }
+
+}  // namespace
+
+TEST(Pass4, RemovesTinyOpenPaths) {
+    // 1000 wide: tol 0.1, tiny_tol 5.0. 100 wide: tol 0.05, tiny_tol 0.5.
+    const Path frame1000 = closed({{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}});
+    const Path frame100 = closed({{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+    struct Case {
+        PathList in;
+        bool skip_tiny;
+        PathList out;
+    };
+    const Case cases[] = {
+        {{frame1000, open({{500, 500}, {504.9, 500}})}, false, {frame1000}},
+        {{frame1000, open({{500, 500}, {504.9, 500}})}, true,
+         {frame1000, open({{500, 500}, {504.9, 500}})}},
+        {{frame1000, open({{500, 500}, {505, 500}})}, false,
+         {frame1000, open({{500, 500}, {505, 500}})}},
+        {{frame1000, closed({{500, 500}, {501, 500}, {501, 501}})}, false,
+         {frame1000, closed({{500, 500}, {501, 500}, {501, 501}})}},
+        {{frame100, open({{50, 50}, {50.4, 50}}), open({{60, 60}, {60, 60.5}})}, false,
+         {frame100, open({{60, 60}, {60, 60.5}})}},
+        {{frame100, open({{50, 50}})}, false, {frame100}},
+        // a single point goes as covered even when tiny paths are spared
+        {{frame100, open({{50, 50}})}, true, {frame100}},
+        {{open({{1, 1}}), open({{5, 5}})}, true, {open({{1, 1}}), open({{5, 5}})}},
+        {{open({{0, 0}, {1, 1}})}, true, {open({{0, 0}, {1, 1}})}},
+    };
+    for (const Case& c : cases) {
+        PathList paths = c.in;
+        cleanup::pass4(paths, c.skip_tiny);
+        EXPECT_EQ(paths, c.out);
+    }
+    PathList empty;
+    cleanup::pass4(empty);
+    EXPECT_TRUE(empty.empty());
+}
+
+TEST(Pass4, RemovesPathsLyingAlongOthers) {
+    const Path line = open({{0, 0}, {10, 0}});
+    const Path square = closed({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    struct Case {
+        PathList in, out;
+    };
+    const Case cases[] = {
+        {{open({{2, 0}, {8, 0}}), open({{0, 0}, {20, 0}})}, {open({{0, 0}, {20, 0}})}},
+        {{line, line}, {line}},
+        {{open({{0, 5}, {0, 8}}), square}, {square}},  // on the closing segment
+        {{line, open({{0, 0}, {10, 0}, {3, 0}})}, {open({{0, 0}, {10, 0}, {3, 0}})}},
+        {{line, open({{0, 0}, {6, 0}, {0, 0}, {6, 0}})}, {line}},
+        {{open({{5, 0}, {15, 0}}), line}, {open({{5, 0}, {15, 0}}), line}},
+        {{open({{0, 0.1}, {10, 0.1}}), line}, {line}},        // exactly tol away
+        {{open({{0, 0.1001}, {10, 0.1001}}), line}, {open({{0, 0.1001}, {10, 0.1001}}), line}},
+        // a cover shorter than 0.3 of the covered path (less tol) is not tried
+        {{open({{0, 0}, {2, 0}, {0, 0}, {2, 0}, {0, 0}, {2, 0}, {0, 0}, {2, 0}}),
+          open({{0, 0}, {3, 0}})},
+         {open({{0, 0}, {2, 0}, {0, 0}, {2, 0}, {0, 0}, {2, 0}, {0, 0}, {2, 0}}),
+          open({{0, 0}, {3, 0}})}},
+        {{open({{0, 0}, {2, 0}, {0, 0}, {2, 0}, {0, 0}}), open({{0, 0}, {3, 0}})},
+         {open({{0, 0}, {3, 0}})}},
+        // the square lies on a longer outline and goes; the outline stays
+        {{square, closed({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 5}})},
+         {closed({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 5}})}},
+        {{line}, {line}},
+    };
+    for (const Case& c : cases) {
+        PathList paths = c.in;
+        cleanup::remove_online(paths, 0.1);
+        EXPECT_EQ(paths, c.out);
+    }
+}
+
+TEST(Pass4, HostileShapesFinish) {
+    PathList star;
+    for (int k = 0; k < 10000; ++k) {
+        const double a = k * 2 * 3.141592653589793 / 10000;
+        star.push_back(open({{0, 0}, {1000 * std::cos(a), 1000 * std::sin(a)}}));
+    }
+    PathList before = star;
+    cleanup::pass4(star, true);
+    EXPECT_EQ(star, before);
+    PathList copies(100000, open({{0, 0}, {3, 1}, {7, 2}}));
+    cleanup::pass4(copies, true);
+    EXPECT_EQ(copies, (PathList{open({{0, 0}, {3, 1}, {7, 2}})}));
+    std::vector<Point> long_path;
+    for (int k = 0; k < 1000000; ++k) long_path.push_back({k * 0.01, std::sin(k * 0.001)});
+    PathList big{open(long_path), open({long_path[5000], long_path[5100]}), open(long_path)};
+    cleanup::pass4(big, true);
+    EXPECT_EQ(big, (PathList{open(long_path)}));
+}
+
+TEST(Pass4, MatchesTheLongestFirstWalk) {
+    for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+        const PathList drawing = reference::random_drawing(seed);
+        for (const bool skip_tiny : {true, false}) {
+            PathList fast = drawing, slow = drawing;
+            cleanup::pass4(fast, skip_tiny);
+            reference::pass4(slow, skip_tiny);
+            ASSERT_EQ(fast, slow) << "seed " << seed;
+        }
+        for (const double tol : {0.05, 0.5}) {
+            PathList fast = drawing, slow = drawing;
+            EXPECT_EQ(cleanup::remove_online(fast, tol), reference::remove_online(slow, tol));
+            ASSERT_EQ(fast, slow) << "seed " << seed << " tol " << tol;
+        }
+    }
+}
