@@ -1,26 +1,73 @@
 #include "dxf/import.hpp"
 
 #include <cmath>
+#include <functional>
 
 #include "common/console.hpp"
+#include "dxf/audit.hpp"
+#include "dxf/proc_entity.hpp"
+#include "dxf/reader.hpp"
 
 namespace dxfclean::dxf {
+namespace {
 
-PathList parse(const std::string& filename) {
-    // Placeholder until the reader lands.
-    console::line("parse: " + filename + " → パス数=0");
-    return {};
+// Audit and repair; a failure is reported and the import goes on.
+void audit_and_repair(Document& doc) {
+    try {
+        Auditor auditor = audit(doc);
+        console::line("DXF監査: auditor.repair()を呼び出し");
+        auditor.repair();
+    } catch (const std::exception& e) {
+        console::line(std::string("DXF監査でエラーが発生: ") + e.what());
+    }
+}
+
+PathList import_document(Document& doc, const ImportLimits& limits) {
+    audit_and_repair(doc);
+    WorkingList temp;
+    ExpansionBudget budget(limits);
+    for (std::uint32_t index : doc.modelspace()) {
+        proc_entity(doc.entity(index), doc, temp, budget, 0);
+    }
+    return build_paths(temp);
+}
+
+// One guard around reading, audit, walk and path building: any failure gives an empty drawing.
+PathList guarded_import(const std::string& name, const ImportLimits& limits,
+                        const std::function<Document()>& read) {
+    PathList result;
+    try {
+        Document doc = read();
+        result = import_document(doc, limits);
+    } catch (const std::exception& e) {
+        result.clear();
+        console::line(std::string("DXF読み取りエラー: ") + e.what());
+        console::trace_exception(e);
+    } catch (...) {
+        result.clear();
+        console::line("DXF読み取りエラー: unknown failure");
+        console::trace("Traceback: unknown exception\n");
+    }
+    console::line("parse: " + name + " → パス数=" + std::to_string(result.size()));
+    return result;
+}
+
+}  // namespace
+
+PathList parse(const std::string& filename) { return parse(filename, ImportLimits{}); }
+
+PathList parse(const std::string& filename, const ImportLimits& limits) {
+    return guarded_import(filename, limits, [&] { return read_file(filename); });
+}
+
+PathList parse_bytes(std::string_view bytes, const std::string& name, const ImportLimits& limits) {
+    return guarded_import(name, limits, [&] { return read_bytes(bytes, name); });
 }
 
 std::vector<Point> transf(const std::vector<Point>& pts, double insert_x, double insert_y,
                           double x_scale, double y_scale, double rotation_rad) {
-    const double c = std::cos(rotation_rad), s = std::sin(rotation_rad);
-    std::vector<Point> out;
-    out.reserve(pts.size());
-    for (const Point& p : pts) {
-        const double sx = p.x * x_scale, sy = p.y * y_scale;
-        out.push_back({sx * c - sy * s + insert_x, sx * s + sy * c + insert_y});
-    }
+    std::vector<Point> out = pts;
+    transf_in_place(out, insert_x, insert_y, x_scale, y_scale, rotation_rad);
     return out;
 }
 

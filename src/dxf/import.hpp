@@ -1,18 +1,32 @@
 #pragma once
 // DXF import: one file in, one PathList out. Never throws: failures are reported on the console
-// and give an empty (or partial, where absorbed) drawing.
+// and give an empty drawing.
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/geometry.hpp"
 
 namespace dxfclean::dxf {
 
+// Bounds on the work one file may cause, so that nested block references cannot exhaust memory
+// or time; past them the import of the file fails with a message saying so.
+struct ImportLimits {
+    std::uint64_t max_points = 50'000'000;         // points generated, block copies included
+    std::uint64_t max_entity_visits = 50'000'000;  // entities walked, block contents per reference
+};
+
 // Reads `filename` and flattens its model space into polylines. Prints the audit lines, any
 // "DXF読み取りエラー: ..." line (with a trace on stderr) and always the summary line
 // "parse: <filename> → パス数=<n>".
 PathList parse(const std::string& filename);
+PathList parse(const std::string& filename, const ImportLimits& limits);
+
+// The same for a file already in memory; `name` stands for the file in every console line.
+PathList parse_bytes(std::string_view bytes, const std::string& name,
+                     const ImportLimits& limits = {});
 
 // Scale, then rotate counter-clockwise about the block origin, then translate.
 std::vector<Point> transf(const std::vector<Point>& pts, double insert_x, double insert_y,

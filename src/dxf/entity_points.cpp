@@ -1,0 +1,217 @@
+#include "dxf/entity_points.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "common/error.hpp"
+#include "dxf/spline.hpp"
+#include "dxf/tag_values.hpp"
+
+namespace dxfclean::dxf {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kDegToRad = kPi / 180.0;
+constexpr double kSplineDistance = 0.01;
+
+[[noreturn]] void throw_not_finite(const Entity& e, const Tag& tag) {
+    std::string shown = "a value";
+    if (e.doc().format() == Format::ascii) {
+        shown.assign(1, '\'').append(printable(trim(tag.value()))).append(1, '\'');
+    }
+    throw Error(e.doc().where(tag) + ": group code " + std::to_string(tag.code) + " holds " + shown +
+                ", which is not a finite number (" + e.describe() + ")");
+}
+
+// A number the geometry needs: the default when absent, an error when unreadable or not finite.
+double required(const Entity& e, int code, double fallback) {
+    const Tag* tag = e.find(code);
+    if (!tag) return fallback;
+    double value;
+    if (!e.tag_real(*tag, value)) e.throw_not_a_number(*tag);
+    if (!std::isfinite(value)) throw_not_finite(e, *tag);
+    return value;
+}
+
+// One value of a list read up to its first unreadable value: false when unreadable, an error
+// when readable but not finite.
+bool list_value(const Entity& e, const Tag& tag, double& value) {
+    if (!e.tag_real(tag, value)) return false;
+    if (!std::isfinite(value)) throw_not_finite(e, tag);
+    return true;
+}
+
+// Points of (x_code, x_code + 10) pairs in tag order: each x starts a point, the y after it
+// completes it (0 when missing). Reading stops at the first unreadable value, dropping the point
+// it belongs to.
+std::vector<Point> point_list(const Entity& e, int x_code) {
+    std::vector<Point> pts;
+    bool y_pending = false;
+    for (const Tag& tag : e.tags()) {
+        if (tag.code != x_code && !(tag.code == x_code + 10 && y_pending)) continue;
+        double value;
+        if (!list_value(e, tag, value)) {
+            if (y_pending) pts.pop_back();
+            break;
+        }
+        if (tag.code == x_code) {
+            pts.push_back({value, 0.0});
+            y_pending = true;
+        } else {
+            pts.back().y = value;
+            y_pending = false;
+        }
+    }
+    return pts;
+}
+
+// The first (code, code + 10) pair of an entity, without failing: false when unreadable.
+bool first_point(const Entity& e, int x_code, Point& out) {
+    out = {};
+    const Tag* x = e.find(x_code);
+    const Tag* y = e.find(x_code + 10);
+    if (x && !list_value(e, *x, out.x)) return false;
+    if (y && !list_value(e, *y, out.y)) return false;
+    return true;
+}
+
+bool all_finite(const std::vector<Point>& pts) {
+    return std::all_of(pts.begin(), pts.end(),
+                       [](const Point& p) { return std::isfinite(p.x) && std::isfinite(p.y); });
+}
+
+// Knots, weights, degree, tangents and flags; false when one of them cannot be read, which
+// makes the curve unusable for flattening.
+bool spline_parameters(const Entity& e, SplineData& data) {
+    bool ok = true;
+    const auto real = [&](const Tag& tag, double& v) {
+        ok = ok && e.tag_real(tag, v) && std::isfinite(v);
+        return ok;
+    };
+    Point start{}, end{};
+    bool has_start = false, has_end = false;
+    for (const Tag& tag : e.tags()) {
+        double v = 0;
+        switch (tag.code) {
+            case 40: if (real(tag, v)) data.knots.push_back(v); break;
+            case 41: if (real(tag, v)) data.weights.push_back(v); break;
+            case 12: if (real(tag, v)) start.x = v, has_start = true; break;
+            case 22: if (real(tag, v)) start.y = v, has_start = true; break;
+            case 13: if (real(tag, v)) end.x = v, has_end = true; break;
+            case 23: if (real(tag, v)) end.y = v, has_end = true; break;
+            case 71: {
+                std::int64_t degree;
+                ok = ok && tag_int(tag, e.doc().format(), degree) && degree >= 0 && degree <= 1000;
+                if (ok) data.degree = static_cast<int>(degree);
+                break;
+            }
+            default: break;
+        }
+        if (!ok) return false;
+    }
+    if (has_start) data.start_tangent = start;
+    if (has_end) data.end_tangent = end;
+    return true;
+}
+
+std::size_t count_code(const Entity& e, int code) {
+    return static_cast<std::size_t>(std::count_if(e.tags().begin(), e.tags().end(),
+                                                  [code](const Tag& t) { return t.code == code; }));
+}
+
+std::vector<Point> flattened(const SplineData& data) {
+    try {
+        std::vector<Point> pts = flatten_spline(data, kSplineDistance);
+        if (all_finite(pts)) return pts;
+    } catch (const std::exception&) {
+        // The control points stand in for a curve that cannot be evaluated.
+    }
+    return {};
+}
+
+}  // namespace
+
+std::vector<Point> line_points(const Entity& e) {
+    const Point start{required(e, 10, 0.0), required(e, 20, 0.0)};
+    const Point end{required(e, 11, 0.0), required(e, 21, 0.0)};
+    return {start, end};
+}
+
+std::vector<Point> lwpolyline_points(const Entity& e) { return point_list(e, 10); }
+
+std::vector<Point> polyline_points(const Entity& e) {
+    std::vector<Point> pts;
+    for (std::uint32_t i = 0; i < e.child_count(); ++i) {
+        const Entity vertex = e.child(i);
+        if (!vertex.is("VERTEX")) continue;
+        Point p;
+        if (!first_point(vertex, 10, p)) break;
+        pts.push_back(p);
+    }
+    return pts;
+}
+
+std::vector<Point> circle_points(const Entity& e) {
+    const double cx = required(e, 10, 0.0), cy = required(e, 20, 0.0);
+    const double r = required(e, 40, 1.0);
+    std::vector<Point> pts;
+    pts.reserve(64);
+    for (int i = 0; i < 64; ++i) {
+        const double theta = 2.0 * kPi * (i / 64.0);
+        pts.push_back({cx + r * std::cos(theta), cy + r * std::sin(theta)});
+    }
+    return pts;
+}
+
+double arc_segments(double start_angle_deg, double end_angle_deg) {
+    const double start = start_angle_deg * kDegToRad;
+    double end = end_angle_deg * kDegToRad;
+    if (end <= start) end = end + 2 * kPi;
+    return std::max(6.0, std::trunc((end - start) / (kPi / 18)));
+}
+
+std::vector<Point> arc_points(const Entity& e, std::uint64_t max_points) {
+    const double cx = required(e, 10, 0.0), cy = required(e, 20, 0.0);
+    const double r = required(e, 40, 1.0);
+    const double start_deg = required(e, 50, 0.0), end_deg = required(e, 51, 360.0);
+    const double start = start_deg * kDegToRad;
+    double end = end_deg * kDegToRad;
+    if (end <= start) end = end + 2 * kPi;
+    const double segments_real = arc_segments(start_deg, end_deg);
+    if (!(segments_real + 1 <= static_cast<double>(max_points))) {
+        throw Error(e.doc().file_name() + ": " + e.describe() + ": an arc of " +
+                    std::to_string(segments_real) + " segments is more than one file may generate");
+    }
+    const auto segments = static_cast<std::int64_t>(segments_real);
+    std::vector<Point> pts;
+    pts.reserve(static_cast<std::size_t>(segments) + 1);
+    for (std::int64_t i = 0; i <= segments; ++i) {
+        const double theta = start + (end - start) * (static_cast<double>(i) / segments_real);
+        pts.push_back({cx + r * std::cos(theta), cy + r * std::sin(theta)});
+    }
+    return pts;
+}
+
+std::vector<Point> spline_points(const Entity& e) {
+    SplineData data;
+    data.control_points = point_list(e, 10);
+    data.fit_points = point_list(e, 11);
+    data.closed = closed_flag(e);
+    // Flattening needs the whole definition: a list cut short by an unreadable value is no curve.
+    const bool complete = spline_parameters(e, data) &&
+                          data.control_points.size() == count_code(e, 10) &&
+                          data.fit_points.size() == count_code(e, 11);
+    std::vector<Point> pts = complete ? flattened(data) : std::vector<Point>{};
+    if (pts.empty()) pts = data.control_points;
+    if (pts.empty()) pts = data.fit_points;
+    return pts;
+}
+
+bool closed_flag(const Entity& e) {
+    const Tag* tag = e.find(70);
+    std::int64_t flags = 0;
+    return tag && tag_int(*tag, e.doc().format(), flags) && (flags & 1) != 0;
+}
+
+}  // namespace dxfclean::dxf

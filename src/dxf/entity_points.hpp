@@ -1,0 +1,39 @@
+#pragma once
+// The points import takes from each supported entity type: coordinates as stored, z dropped,
+// no extrusion, no bulges. A coordinate that is not a finite number throws dxfclean::Error
+// naming the entity; how other unreadable values are handled differs by type (see each).
+
+#include <cstdint>
+#include <vector>
+
+#include "dxf/entity.hpp"
+#include "model/geometry.hpp"
+
+namespace dxfclean::dxf {
+
+// Both end points, also when they coincide. Unreadable coordinates throw.
+std::vector<Point> line_points(const Entity& e);
+
+// The vertices (10/20) in order; an unreadable value ends the list there.
+std::vector<Point> lwpolyline_points(const Entity& e);
+
+// The location of every VERTEX record in order; an unreadable value ends the list there.
+std::vector<Point> polyline_points(const Entity& e);
+
+// 64 points counter-clockwise from angle 0. Unreadable values throw.
+std::vector<Point> circle_points(const Entity& e);
+
+// segments + 1 points from the start angle to the end angle counter-clockwise. Unreadable values
+// throw; so does an arc that would need more than `max_points` points.
+std::vector<Point> arc_points(const Entity& e, std::uint64_t max_points);
+
+// The number of segments of an arc between two angles in degrees.
+double arc_segments(double start_angle_deg, double end_angle_deg);
+
+// The curve flattened within 0.01, else its control points, else its fit points.
+std::vector<Point> spline_points(const Entity& e);
+
+// Bit 1 of group 70 (LWPOLYLINE, POLYLINE, SPLINE); false where it cannot be read.
+bool closed_flag(const Entity& e);
+
+}  // namespace dxfclean::dxf
