@@ -34,7 +34,7 @@ private:
 
 }  // namespace
 
-FileBytes read_whole_file(const std::string& path) {
+FileBytes read_file_bytes(const std::string& path) {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) fail(path, reason(errno));
     struct stat st {};

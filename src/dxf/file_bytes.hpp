@@ -13,6 +13,6 @@ struct FileBytes {
 };
 
 // Throws dxfclean::Error naming the file and the reason when it cannot be read.
-FileBytes read_whole_file(const std::string& path);
+FileBytes read_file_bytes(const std::string& path);
 
 }  // namespace dxfclean::dxf

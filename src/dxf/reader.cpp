@@ -56,7 +56,7 @@ Document build(std::unique_ptr<char[]> bytes, std::size_t size, const std::strin
 }  // namespace
 
 Document read_file(const std::string& path) {
-    FileBytes file = read_whole_file(path);
+    FileBytes file = read_file_bytes(path);
     return build(std::move(file.data), file.size, path);
 }
 
