@@ -1,5 +1,7 @@
 #include "frame/canvas_painter.hpp"
 
+#include <wx/rawbmp.h>
+
 #include <algorithm>
 
 namespace dxfclean::frame {
@@ -12,14 +14,27 @@ void CanvasPainter::paint(wxDC& dc, const CanvasScene& scene, wxSize size,
     if (w == 0 || h == 0) return;
     render_canvas(scene, w, h, rgb(background.Red(), background.Green(), background.Blue()), image_,
                   points_);
-    if (!rgb_.IsOk() || rgb_.GetWidth() != w || rgb_.GetHeight() != h) rgb_.Create(w, h, false);
-    unsigned char* out = rgb_.GetData();
-    for (const Rgb px : image_.pixels()) {
-        *out++ = static_cast<unsigned char>(px >> 16);
-        *out++ = static_cast<unsigned char>(px >> 8);
-        *out++ = static_cast<unsigned char>(px);
+    if (!bitmap_.IsOk() || bitmap_.GetWidth() != w || bitmap_.GetHeight() != h) {
+        bitmap_ = wxBitmap(w, h, 24);
     }
-    dc.DrawBitmap(wxBitmap(rgb_), 0, 0, false);
+    copy_to_bitmap();
+    dc.DrawBitmap(bitmap_, 0, 0, false);
+}
+
+void CanvasPainter::copy_to_bitmap() {
+    wxNativePixelData data(bitmap_);
+    if (!data) return;
+    wxNativePixelData::Iterator row_start(data);
+    const Rgb* in = image_.pixels().data();
+    for (int y = 0; y < image_.height(); ++y) {
+        wxNativePixelData::Iterator out = row_start;
+        for (int x = 0; x < image_.width(); ++x, ++out, ++in) {
+            out.Red() = static_cast<unsigned char>(*in >> 16);
+            out.Green() = static_cast<unsigned char>(*in >> 8);
+            out.Blue() = static_cast<unsigned char>(*in);
+        }
+        row_start.OffsetY(data, 1);
+    }
 }
 
 }  // namespace dxfclean::frame

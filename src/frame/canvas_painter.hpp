@@ -4,7 +4,6 @@
 
 #include <wx/bitmap.h>
 #include <wx/dc.h>
-#include <wx/image.h>
 
 #include <vector>
 
@@ -20,9 +19,11 @@ public:
     const RasterImage& image() const { return image_; }
 
 private:
+    void copy_to_bitmap();
+
     RasterImage image_;
     std::vector<PixelPoint> points_;
-    wxImage rgb_;
+    wxBitmap bitmap_;  // kept between paints: a new one per paint costs page faults
 };
 
 }  // namespace dxfclean::frame

@@ -53,10 +53,14 @@ void RasterImage::walk_line(PixelPoint a, PixelPoint b, int pad, Plot plot) cons
     }
     // minor(m) = a_minor + floor((2 (m - a_major) d_minor + d_major) / (2 d_major))
     const i64 den = 2 * d_major;
-    const i128 num = i128{2} * (first - a_major) * d_minor + d_major;
-    const i128 q = floor_div(num, den);
-    i64 minor = a_minor + static_cast<i64>(q);
-    i64 rem = static_cast<i64>(num - q * den);  // 0 <= rem < den
+    i64 minor = a_minor;
+    i64 rem = d_major;  // 0 <= rem < den
+    if (first != a_major) {  // clipped: start part-way along the line
+        const i128 num = i128{2} * (first - a_major) * d_minor + d_major;
+        const i128 q = floor_div(num, den);
+        minor += static_cast<i64>(q);
+        rem = static_cast<i64>(num - q * den);
+    }
     const i64 step = 2 * d_minor;              // |step| <= den
     for (i64 m = first;; ++m) {
         plot(m, minor);
@@ -72,7 +76,38 @@ void RasterImage::walk_line(PixelPoint a, PixelPoint b, int pad, Plot plot) cons
     }
 }
 
+// Both ends inside the image: no clipping, no bounds checks. Same pixels as walk_line.
+void RasterImage::thin_line_inside(PixelPoint a, PixelPoint b, Rgb colour) {
+    const bool x_major = std::abs(b.x - a.x) >= std::abs(b.y - a.y);
+    if (x_major ? b.x < a.x : b.y < a.y) std::swap(a, b);
+    const int d_major = x_major ? b.x - a.x : b.y - a.y;
+    const int d_minor = x_major ? b.y - a.y : b.x - a.x;
+    const std::ptrdiff_t major_step = x_major ? 1 : width_;
+    const std::ptrdiff_t minor_step = x_major ? width_ : 1;
+    Rgb* p = pixels_.data() + static_cast<std::ptrdiff_t>(a.y) * width_ + a.x;
+    *p = colour;
+    const int den = 2 * d_major, step = 2 * d_minor;
+    int rem = d_major;
+    for (int m = 0; m < d_major; ++m) {
+        p += major_step;
+        rem += step;
+        if (rem >= den) {
+            rem -= den;
+            p += minor_step;
+        } else if (rem < 0) {
+            rem += den;
+            p -= minor_step;
+        }
+        *p = colour;
+    }
+}
+
 void RasterImage::thin_line(PixelPoint a, PixelPoint b, Rgb colour) {
+    if (a.x >= 0 && a.y >= 0 && b.x >= 0 && b.y >= 0 && a.x < width_ && b.x < width_ &&
+        a.y < height_ && b.y < height_) {
+        thin_line_inside(a, b, colour);
+        return;
+    }
     Rgb* px = pixels_.data();
     const i64 w = width_, h = height_;
     if (std::abs(i64{b.x} - a.x) >= std::abs(i64{b.y} - a.y)) {
@@ -116,6 +151,19 @@ void RasterImage::draw_line(PixelPoint a, PixelPoint b, Rgb colour, int width) {
 
 void RasterImage::draw_lines(const PixelPoint* pts, std::size_t n, bool closed, Rgb colour,
                              int width) {
+    if (n == 0 || width < 1) return;
+    PixelPoint lo = pts[0], hi = pts[0];
+    for (std::size_t i = 1; i < n; ++i) {
+        lo = {std::min(lo.x, pts[i].x), std::min(lo.y, pts[i].y)};
+        hi = {std::max(hi.x, pts[i].x), std::max(hi.y, pts[i].y)};
+    }
+    if (outside(lo, hi, width)) return;
+    if (width == 1 && lo.x >= 0 && lo.y >= 0 && hi.x < width_ && hi.y < height_) {
+        // The common case of a drawing fitted to the window.
+        for (std::size_t i = 0; i + 1 < n; ++i) thin_line_inside(pts[i], pts[i + 1], colour);
+        if (closed && n >= 2) thin_line_inside(pts[n - 1], pts[0], colour);
+        return;
+    }
     for (std::size_t i = 0; i + 1 < n; ++i) draw_line(pts[i], pts[i + 1], colour, width);
     if (closed && n >= 2) draw_line(pts[n - 1], pts[0], colour, width);
 }

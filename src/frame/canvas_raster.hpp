@@ -44,6 +44,7 @@ public:
 
 private:
     void thin_line(PixelPoint a, PixelPoint b, Rgb colour);
+    void thin_line_inside(PixelPoint a, PixelPoint b, Rgb colour);
     void wide_line(PixelPoint a, PixelPoint b, Rgb colour, int width);
     template <class Plot>
     void walk_line(PixelPoint a, PixelPoint b, int pad, Plot plot) const;

@@ -16,17 +16,8 @@ PixelPoint to_pixel(const ViewTransform& view, const Point& p) {
 void draw_path(const Path& path, CanvasPen pen, const ViewTransform& view, RasterImage& image,
                std::vector<PixelPoint>& points) {
     const std::size_t n = path.points.size();
-    points.resize(n);
-    PixelPoint lo = to_pixel(view, path.points[0]);
-    PixelPoint hi = lo;
-    for (std::size_t i = 0; i < n; ++i) {
-        const PixelPoint p = to_pixel(view, path.points[i]);
-        points[i] = p;
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-    }
-    // A path wholly off the image would draw nothing anyway.
-    if (image.outside(lo, hi, pen.width)) return;
+    if (points.size() < n) points.resize(n);  // only ever grows: no work per path
+    for (std::size_t i = 0; i < n; ++i) points[i] = to_pixel(view, path.points[i]);
     image.draw_lines(points.data(), n, path.closed, pen.colour, pen.width);
 }
 
@@ -36,6 +27,8 @@ void render_canvas(const CanvasScene& scene, int width, int height, Rgb backgrou
                    RasterImage& image, std::vector<PixelPoint>& points) {
     image.reset(width, height, background);
     for (std::size_t i = 0; i < scene.paths.size(); ++i) {
+        // The points of each path are an allocation of their own: fetch ahead.
+        if (i + 8 < scene.paths.size()) __builtin_prefetch(scene.paths[i + 8].points.data());
         const Path& path = scene.paths[i];
         if (path.points.size() < 2) continue;
         const CanvasPen pen = scene.selected == i ? pen_selected

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_set>
+#include <utility>
 
 namespace dxfclean::frame {
 
@@ -116,6 +117,34 @@ PathList Snapshot::materialize() const {
     return paths;
 }
 
+PathList Snapshot::rebuild(const Snapshot& of_live, PathList& live) const {
+    PathList paths(path_count_);
+    std::vector<std::pair<std::size_t, std::size_t>> from_live;  // [first, last) runs
+    std::size_t first = 0, other_first = 0, other = 0;
+    for (const ChunkPtr& chunk : chunks_) {
+        const std::size_t last = first + chunk->path_count();
+        while (other < of_live.chunks_.size() && other_first < first) {
+            other_first += of_live.chunks_[other++]->path_count();
+        }
+        if (other < of_live.chunks_.size() && other_first == first &&
+            of_live.chunks_[other] == chunk) {
+            from_live.emplace_back(first, last);
+        } else {
+            for (std::size_t i = 0; i < chunk->path_count(); ++i) {
+                const auto begin = chunk->points.begin() + chunk->begin_of(i);
+                paths[first + i].points.assign(begin, chunk->points.begin() + chunk->ends[i]);
+                paths[first + i].closed = chunk->closed[i] != 0;
+            }
+        }
+        first = last;
+    }
+    // Nothing below can throw, so `live` is only touched once the copies are all made.
+    for (const auto& [begin, end] : from_live) {
+        for (std::size_t i = begin; i < end; ++i) paths[i] = std::move(live[i]);
+    }
+    return paths;
+}
+
 bool operator==(const Snapshot& a, const Snapshot& b) {
     if (a.path_count_ != b.path_count_) return false;
     PathCursor ca{&a.chunks_}, cb{&b.chunks_};
@@ -157,7 +186,7 @@ bool EditHistory::restore(std::deque<Snapshot>& from, std::deque<Snapshot>& to, 
     if (from.empty()) return false;
     // Moving onto the other stack applies no limit: the two stacks together never exceed it.
     to.push_back(Snapshot::take(live, &hint_));
-    PathList restored = from.back().materialize();
+    PathList restored = from.back().rebuild(to.back(), live);
     hint_ = std::move(from.back());
     from.pop_back();
     live = std::move(restored);

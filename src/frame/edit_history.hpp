@@ -30,6 +30,10 @@ public:
     static Snapshot take(const PathList& live, const Snapshot* hint);
 
     PathList materialize() const;
+    // The same drawing, built by moving out of `live` the runs of paths that `of_live` (a snapshot
+    // of `live`, unchanged since) shares with this snapshot and copying the rest. `live` is left
+    // untouched if this throws.
+    PathList rebuild(const Snapshot& of_live, PathList& live) const;
     std::size_t path_count() const { return path_count_; }
     const std::vector<std::shared_ptr<const PathChunk>>& chunks() const { return chunks_; }
 

@@ -25,6 +25,7 @@ namespace {
 // without converting them. Rounding to pixels is monotonic, so the rounded box of the block's
 // drawing-unit box holds every rounded point of the block.
 constexpr std::size_t block_segments = 64;
+constexpr std::size_t prefetch_distance = 8;
 
 struct Search {
     const ViewTransform& view;
@@ -92,7 +93,14 @@ std::optional<std::size_t> hit_test(const PathList& paths, const ViewTransform& 
     const bool finite_view = std::isfinite(view.scale) && view.scale >= 0 &&
                              std::isfinite(view.translate_x) && std::isfinite(view.translate_y);
     Search search{view, {sx, sy}, tol + 1, std::nullopt, finite_view && std::isfinite(tol)};
-    for (std::size_t i = 0; i < paths.size(); ++i) search.path(i, paths[i]);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        // Each path's points live in an allocation of their own, often far from the previous
+        // one; asking for them early lets the memory fetches overlap.
+        if (i + prefetch_distance < paths.size()) {
+            __builtin_prefetch(paths[i + prefetch_distance].points.data());
+        }
+        search.path(i, paths[i]);
+    }
     if (search.bestd <= tol) return search.best;
     return std::nullopt;
 }

@@ -5,6 +5,9 @@
 #include <climits>
 #include <cmath>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "model/bbox.hpp"
 #include "model/geometry.hpp"
@@ -30,7 +33,13 @@ inline int saturate_to_int(double v) {
 }
 
 // The pixel of a screen coordinate: nearest integer, halves to even.
-inline int round_to_pixel(double v) { return saturate_to_int(round_half_even(v)); }
+inline int round_to_pixel(double v) {
+#if defined(__SSE2__)
+    // The conversion instruction rounds in the current mode, halves to even by default.
+    if (v > -2147483648.0 && v < 2147483647.0) return _mm_cvtsd_si32(_mm_set_sd(v));
+#endif
+    return saturate_to_int(round_half_even(v));
+}
 
 // Toward zero, saturated to the int range; not-a-number gives 0.
 int trunc_to_int(double v);

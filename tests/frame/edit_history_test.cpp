@@ -162,6 +162,23 @@ TEST(EditHistory, RestoredDrawingsAreCopiesOfTheirOwn) {
     EXPECT_EQ(live, edited);
 }
 
+TEST(EditHistory, RestoresTheExactBits) {
+    EditHistory history;
+    PathList live = many_paths(3000);
+    live[5].points[2].x = -0.0;
+    history.push(live);
+    live[5].points[2].x = 0.0;  // equal, yet not the same bits
+    live[2900].points[0].y = 7;
+    history.push(live);
+    ASSERT_TRUE(history.undo(live));
+    ASSERT_TRUE(history.undo(live));
+    EXPECT_TRUE(std::signbit(live[5].points[2].x));
+    EXPECT_EQ(live[2900].points[0].y, 0.0);
+    ASSERT_TRUE(history.redo(live));
+    EXPECT_FALSE(std::signbit(live[5].points[2].x));
+    EXPECT_EQ(live[2900].points[0].y, 7.0);
+}
+
 TEST(EditHistory, SmallEditsShareTheUnchangedPaths) {
     EditHistory history;
     PathList live = many_paths(20000);  // 200000 points, 3.2 MB of coordinates

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -44,6 +45,14 @@ TEST(PixelRounding, HalvesGoToTheEvenNeighbourLikeNearbyint) {
         const double got = frame::round_half_even(v);
         ASSERT_EQ(got, expected) << v;
         ASSERT_EQ(std::signbit(got), std::signbit(expected)) << v;
+        const double clamped = std::clamp(expected, double(INT_MIN), double(INT_MAX));
+        ASSERT_EQ(frame::round_to_pixel(v), static_cast<int>(clamped)) << v;
+    }
+    const double edges[] = {2147483646.5, 2147483647.4, 2147483647.5, -2147483648.4,
+                            -2147483648.5, -2147483647.5};
+    for (double v : edges) {
+        const double clamped = std::clamp(std::nearbyint(v), double(INT_MIN), double(INT_MAX));
+        EXPECT_EQ(frame::round_to_pixel(v), static_cast<int>(clamped)) << v;
     }
 }
 
