@@ -1,0 +1,23 @@
+#pragma once
+// The application object: the start window, plus the names given on the command line, which are
+// taken in exactly as if they had been dropped on it.
+
+#include <wx/app.h>
+
+#include <string>
+#include <vector>
+
+namespace dxfclean::app {
+
+class MainWindow;
+
+class App : public wxApp {
+public:
+    bool OnInit() override;
+};
+
+// Opens the start window and queues the intake of `names` (if any) on the event loop, where a drop
+// would arrive.
+MainWindow* open_start_window(const std::vector<std::string>& names);
+
+}  // namespace dxfclean::app

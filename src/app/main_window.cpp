@@ -1,0 +1,54 @@
+#include "app/main_window.hpp"
+
+#include <wx/icon.h>
+#include <wx/image.h>
+#include <wx/imagbmp.h>
+#include <wx/log.h>
+#include <wx/panel.h>
+#include <wx/stattext.h>
+
+#include "app/intake.hpp"
+
+namespace dxfclean::app {
+namespace {
+
+// The icon is optional: a missing or unreadable file must not show a dialog or a log window.
+void load_icon(wxFrame& frame) {
+    wxLogNull quiet;
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_ICO)) wxImage::AddHandler(new wxICOHandler);
+    wxIcon icon;
+    if (icon.LoadFile("favicon.ico", wxBITMAP_TYPE_ICO) && icon.IsOk()) frame.SetIcon(icon);
+}
+
+}  // namespace
+
+std::vector<std::string> to_utf8(const wxArrayString& names) {
+    std::vector<std::string> result;
+    result.reserve(names.size());
+    for (const wxString& name : names) result.push_back(name.utf8_string());
+    return result;
+}
+
+bool DropTarget::OnDropFiles(wxCoord, wxCoord, const wxArrayString& filenames) {
+    window_->ProcessFiles(to_utf8(filenames));
+    return true;
+}
+
+MainWindow::MainWindow()
+    : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8("TELVO DXFファイルの変換"), wxDefaultPosition,
+              wxSize(300, 200)) {
+    panel_ = new wxPanel(this);
+    label_ = new wxStaticText(panel_, wxID_ANY,
+                              wxString::FromUTF8("ファイルまたはフォルダをここにドロップしてください"),
+                              wxPoint(30, 80));
+    load_icon(*this);
+    drag_target_ = new DropTarget(this);
+    panel_->SetDropTarget(drag_target_);
+    Show();
+}
+
+void MainWindow::ProcessFiles(const std::vector<std::string>& filenames) {
+    open_drawings(filenames);
+}
+
+}  // namespace dxfclean::app

@@ -1,0 +1,141 @@
+#include "frame/drawing_frame.hpp"
+
+#include <wx/accel.h>
+#include <wx/button.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+
+#include "frame/drawing_panel.hpp"
+#include "frame/file_names.hpp"
+#include "frame/tab_page.hpp"
+
+namespace dxfclean::frame {
+namespace {
+
+const wxString preview_title = wxString::FromUTF8("DXF プレビュー");
+
+}  // namespace
+
+DrawingFrame::DrawingFrame(const std::string& title, PathList path,
+                           std::vector<FileEntry> file_list)
+    : wxFrame(nullptr, wxID_ANY, preview_title, wxDefaultPosition, wxSize(800, 600)) {
+    container_ = new wxPanel(this);
+    notebook_ = new wxNotebook(container_, wxID_ANY);
+    if (file_list.empty()) {
+        add_tab(title, std::move(path));
+    } else {
+        for (auto& [filepath, drawing] : file_list) add_tab(filepath, std::move(drawing));
+    }
+    make_buttons();
+
+    clean_btn_->Bind(wxEVT_BUTTON, &DrawingFrame::OnClean, this);
+    closed_only_btn_->Bind(wxEVT_BUTTON, &DrawingFrame::OnClosedOnly, this);
+    save_btn_->Bind(wxEVT_BUTTON, &DrawingFrame::OnSave, this);
+    notebook_->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &DrawingFrame::OnTabChanged, this);
+    bind_accelerators();
+
+    // Queued behind each canvas's own first fit, so it sees the laid-out window.
+    CallAfter(&DrawingFrame::init_tab);
+    Show();
+}
+
+void DrawingFrame::make_buttons() {
+    clean_btn_ = new wxButton(container_, wxID_ANY, wxString::FromUTF8("最適化"));
+    closed_only_btn_ = new wxButton(container_, wxID_ANY, wxString::FromUTF8("オープンパス削除"));
+    save_btn_ = new wxButton(container_, wxID_ANY, wxString::FromUTF8("保存"));
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    for (wxButton* button : {clean_btn_, closed_only_btn_, save_btn_})
+        buttons->Add(button, 0, wxALL, 4);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(notebook_, 1, wxEXPAND);
+    column->Add(buttons, 0, wxEXPAND);
+    container_->SetSizer(column);
+}
+
+void DrawingFrame::bind_accelerators() {
+    undo_id_ = NewControlId();
+    redo_id_ = NewControlId();
+    wxAcceleratorEntry entries[2];
+    entries[0].Set(wxACCEL_CTRL, 'Z', undo_id_);
+    entries[1].Set(wxACCEL_CTRL, 'Y', redo_id_);
+    SetAcceleratorTable(wxAcceleratorTable(2, entries));
+    Bind(wxEVT_MENU, &DrawingFrame::OnUndo, this, undo_id_);
+    Bind(wxEVT_MENU, &DrawingFrame::OnRedo, this, redo_id_);
+}
+
+void DrawingFrame::add_tab(const std::string& filepath, PathList path) {
+    auto* page = new TabPage(notebook_, filepath, std::move(path));
+    notebook_->AddPage(page, wxString::FromUTF8(tab_label(filepath)), false);
+}
+
+void DrawingFrame::init_tab() {
+    for (std::size_t i = 0; i < notebook_->GetPageCount(); ++i) {
+        try {
+            auto* page = dynamic_cast<TabPage*>(notebook_->GetPage(i));
+            if (!page) continue;
+            page->canvas()->fit2path();
+            page->UpdateScrollbars();
+        } catch (...) {
+            // A page that cannot be fitted keeps its view; the others still get theirs.
+        }
+    }
+}
+
+TabPage* DrawingFrame::cur_page() const {
+    const int selection = notebook_->GetSelection();
+    if (selection == wxNOT_FOUND) return nullptr;
+    return dynamic_cast<TabPage*>(notebook_->GetPage(static_cast<std::size_t>(selection)));
+}
+
+DrawingPanel* DrawingFrame::canvas() const {
+    TabPage* page = cur_page();
+    return page ? page->canvas() : nullptr;
+}
+
+std::string DrawingFrame::dxf_filepath() const {
+    TabPage* page = cur_page();
+    return page ? page->dxf_filepath() : std::string();
+}
+
+void DrawingFrame::UpdateScrollbars() {
+    if (TabPage* page = cur_page()) page->UpdateScrollbars();
+}
+
+void DrawingFrame::OnTabChanged(wxBookCtrlEvent& event) {
+    if (TabPage* page = cur_page())
+        SetTitle(preview_title + wxString::FromUTF8(" - " + base_name(page->dxf_filepath())));
+    event.Skip();
+}
+
+void DrawingFrame::OnUndo(wxCommandEvent&) {
+    try {
+        DrawingPanel* target = canvas();
+        if (!target) return;
+        target->undo();
+        try {
+            UpdateScrollbars();
+        } catch (...) {
+        }
+        target->Refresh();
+    } catch (...) {
+        // Undo is best effort: a failure leaves the drawing as far as it got, silently.
+    }
+}
+
+void DrawingFrame::OnRedo(wxCommandEvent&) {
+    try {
+        DrawingPanel* target = canvas();
+        if (!target) return;
+        target->redo();
+        try {
+            UpdateScrollbars();
+        } catch (...) {
+        }
+        target->Refresh();
+    } catch (...) {
+    }
+}
+
+}  // namespace dxfclean::frame

@@ -1,0 +1,62 @@
+// The two buttons that edit the whole drawing of the selected tab.
+#include <wx/app.h>
+#include <wx/button.h>
+
+#include "cleanup/optimize.hpp"
+#include "frame/drawing_frame.hpp"
+#include "frame/drawing_panel.hpp"
+
+namespace dxfclean::frame {
+
+void DrawingFrame::OnClean(wxCommandEvent&) {
+    // The canvas taken here stays the target even if the events processed below change the tab.
+    DrawingPanel* target = canvas();
+    if (!target) return;
+
+    clean_btn_->Disable();
+    clean_btn_->SetLabel(wxString::FromUTF8("処理中..."));
+    // Once, so that the new label is painted before the passes block the loop. "Only if needed"
+    // keeps a click queued in another preview window from nesting a second yield.
+    wxTheApp->Yield(true);
+
+    try {
+        target->push_undo();
+    } catch (...) {
+    }
+    // Reports its own failure ("OnClean エラー: ...") and keeps what the steps did until then.
+    cleanup::run_clean_steps(target->mutable_path(), clean_step_hook_);
+    try {
+        target->check_overlap();
+    } catch (...) {
+    }
+    target->Refresh();
+
+    clean_btn_->SetLabel(wxString::FromUTF8("最適化"));
+    clean_btn_->Enable();
+}
+
+void DrawingFrame::OnClosedOnly(wxCommandEvent&) {
+    DrawingPanel* target = canvas();
+    if (!target) return;
+
+    try {
+        target->push_undo();
+    } catch (...) {
+    }
+    target->mutable_path() = cleanup::closed_only(target->path());
+    try {
+        target->re_calc();
+    } catch (...) {
+    }
+    try {
+        target->check_overlap();
+    } catch (...) {
+    }
+    try {
+        UpdateScrollbars();
+    } catch (...) {
+    }
+    target->Refresh();
+}
+
+}  // namespace dxfclean::frame

@@ -1,0 +1,51 @@
+#pragma once
+// One tab of the preview window: a canvas with a vertical scroll bar to its right and a horizontal
+// one below, spanning the full width. The scroll bars follow the canvas's content size.
+
+#include <wx/panel.h>
+
+#include <string>
+
+#include "frame/scroll_host.hpp"
+#include "model/geometry.hpp"
+
+class wxScrollBar;
+class wxScrollEvent;
+
+namespace dxfclean::frame {
+
+class DrawingPanel;
+
+class TabPage : public wxPanel, public ScrollHost {
+public:
+    TabPage(wxWindow* parent, std::string filepath, PathList path);
+
+    const std::string& dxf_filepath() const { return dxf_filepath_; }
+    DrawingPanel* canvas() const { return canvas_; }
+    wxScrollBar* hbar() const { return hbar_; }
+    wxScrollBar* vbar() const { return vbar_; }
+    int total_w() const { return total_w_; }
+    int total_h() const { return total_h_; }
+    int page_w() const { return page_w_; }
+    int page_h() const { return page_h_; }
+
+    void UpdateScrollbars() override;
+    void SetThumbPositions(int scroll_x, int scroll_y) override;
+    void OnScroll(wxScrollEvent& event);
+
+private:
+    std::string dxf_filepath_;
+    DrawingPanel* canvas_ = nullptr;
+    wxScrollBar* hbar_ = nullptr;
+    wxScrollBar* vbar_ = nullptr;
+    int total_w_ = 0;
+    int total_h_ = 0;
+    int page_w_ = 0;
+    int page_h_ = 0;
+};
+
+// Scrollable length along one axis: content plus both margins, truncated toward zero, but never
+// less than the visible length.
+int scroll_range(double content, int margin, int visible);
+
+}  // namespace dxfclean::frame

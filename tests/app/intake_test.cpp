@@ -1,0 +1,143 @@
+// File intake: what a drop (or the command line) opens and prints.
+#include <gtest/gtest.h>
+#include <wx/notebook.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "app/app.hpp"
+#include "app/main_window.hpp"
+#include "common/console.hpp"
+#include "dxf/import.hpp"
+#include "frame/drawing_frame.hpp"
+#include "frame/drawing_panel.hpp"
+#include "frame/tab_page.hpp"
+#include "../frame/frame_test_support.hpp"
+
+using namespace dxfclean;
+using namespace dxfclean::test;
+using app::MainWindow;
+using frame::DrawingFrame;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Intake : public ::testing::Test {
+protected:
+    void SetUp() override {
+        start = new MainWindow();
+        a = copy_sample("a.DXF");
+        dir.file("b.txt", "not a drawing");
+        c = copy_sample("sub/c.dxf");
+        dir.file(".hidden.dxf", "");
+    }
+    void TearDown() override { close_all_windows(); }
+
+    // A small drawing: one LINE and one closed LWPOLYLINE.
+    std::string copy_sample(const std::string& name) {
+        return dir.file(name,
+                        "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1024\n0\nENDSEC\n"
+                        "0\nSECTION\n2\nENTITIES\n"
+                        "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n10\n21\n5\n31\n0\n"
+                        "0\nLWPOLYLINE\n8\n0\n90\n3\n70\n1\n"
+                        "10\n0\n20\n0\n10\n4\n20\n0\n10\n4\n20\n3\n"
+                        "0\nENDSEC\n0\nEOF\n");
+    }
+
+    // Drops `names` on the start window as the toolkit would deliver them.
+    bool drop(const std::vector<std::string>& names) {
+        wxArrayString dropped;
+        for (const auto& n : names) dropped.Add(wxString::FromUTF8(n));
+        return start->drag_target()->OnDropFiles(10, 10, dropped);
+    }
+
+    static std::vector<std::string> lines_starting(const std::string& text,
+                                                   const std::string& prefix) {
+        std::vector<std::string> found;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind(prefix, 0) == 0) found.push_back(line);
+        return found;
+    }
+    static std::vector<std::string> tab_labels(DrawingFrame* f) {
+        std::vector<std::string> labels;
+        for (std::size_t i = 0; i < f->notebook()->GetPageCount(); ++i)
+            labels.push_back(f->notebook()->GetPageText(i).utf8_string());
+        return labels;
+    }
+
+    TempDir dir;
+    MainWindow* start = nullptr;
+    std::string a, c;
+};
+
+}  // namespace
+
+TEST_F(Intake, ADropOpensOneWindowWithATabPerFileInCollectionOrder) {
+    const std::string missing = dir.path() + "/missing.txt";
+    console::Capture cap;
+    EXPECT_TRUE(drop({dir.path(), c, missing}));
+
+    const auto windows = open_windows<DrawingFrame>();
+    ASSERT_EQ(windows.size(), 1u);
+    DrawingFrame* f = windows[0];
+    EXPECT_EQ(tab_labels(f), (std::vector<std::string>{"a.DXF", "c.dxf", "c.dxf"}));
+    EXPECT_EQ(f->GetTitle().utf8_string(), "DXF プレビュー");
+    EXPECT_EQ(f->dxf_filepath(), a);
+    EXPECT_TRUE(f->IsShown());
+
+    // Collection prints first, then each import in order.
+    const std::string not_dxf = "DXFファイルではない:  ";
+    EXPECT_EQ(lines_starting(cap.lines(), not_dxf),
+              (std::vector<std::string>{not_dxf + dir.path() + "/b.txt", not_dxf + missing}));
+    std::vector<std::string> parse_lines;
+    for (std::size_t i = 0; i < 3; ++i) {
+        auto* page = dynamic_cast<frame::TabPage*>(f->notebook()->GetPage(i));
+        parse_lines.push_back("parse: " + page->dxf_filepath() + " → パス数=" +
+                              std::to_string(page->canvas()->path().size()));
+    }
+    EXPECT_EQ(parse_lines[0].substr(0, 7 + a.size()), "parse: " + a);
+    EXPECT_EQ(parse_lines[1].substr(0, 7 + c.size()), "parse: " + c);
+    EXPECT_EQ(lines_starting(cap.lines(), "parse: "), parse_lines);
+    EXPECT_LT(cap.lines().rfind(not_dxf), cap.lines().find("parse: "));
+
+    // Each tab holds what import made of its file.
+    console::Capture quiet;
+    for (std::size_t i = 0; i < 3; ++i) {
+        auto* page = dynamic_cast<frame::TabPage*>(f->notebook()->GetPage(i));
+        EXPECT_EQ(page->canvas()->path(), dxf::parse(page->dxf_filepath())) << i;
+    }
+}
+
+TEST_F(Intake, ADropWithoutDxfFilesOnlyPrints) {
+    console::Capture cap;
+    EXPECT_TRUE(drop({dir.path() + "/b.txt", dir.path() + "/.hidden.dxf.bak"}));
+    EXPECT_TRUE(open_windows<DrawingFrame>().empty());
+    EXPECT_EQ(cap.lines(), "DXFファイルではない:  " + dir.path() + "/b.txt\n" +
+                               "DXFファイルではない:  " + dir.path() + "/.hidden.dxf.bak\n");
+}
+
+TEST_F(Intake, EveryDropOpensAnotherWindowAndTheStartWindowStays) {
+    console::Capture cap;
+    drop({a});
+    drop({c, a});
+    pump();
+    const auto windows = open_windows<DrawingFrame>();
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_EQ(tab_labels(windows[0]), (std::vector<std::string>{"a.DXF"}));
+    EXPECT_EQ(tab_labels(windows[1]), (std::vector<std::string>{"c.dxf", "a.DXF"}));
+    EXPECT_TRUE(start->IsShown());
+    EXPECT_EQ(open_windows<MainWindow>().size(), 1u);
+}
+
+TEST_F(Intake, NamesOnTheCommandLineAreTakenInAsADropOnceTheLoopRuns) {
+    console::Capture cap;
+    MainWindow* from_command_line = app::open_start_window({c, dir.path() + "/b.txt"});
+    EXPECT_TRUE(from_command_line->IsShown());
+    EXPECT_TRUE(open_windows<DrawingFrame>().empty());
+    EXPECT_TRUE(pump_until([] { return !open_windows<DrawingFrame>().empty(); }));
+    const auto windows = open_windows<DrawingFrame>();
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(tab_labels(windows[0]), (std::vector<std::string>{"c.dxf"}));
+    EXPECT_EQ(lines_starting(cap.lines(), "DXFファイルではない:  ").size(), 1u);
+}

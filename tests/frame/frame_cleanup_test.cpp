@@ -1,0 +1,151 @@
+// The optimisation button and the open-path deletion button of the preview window.
+#include <gtest/gtest.h>
+#include <wx/notebook.h>
+#include <wx/scrolbar.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/console.hpp"
+#include "common/error.hpp"
+#include "frame/drawing_frame.hpp"
+#include "frame/drawing_panel.hpp"
+#include "frame/tab_page.hpp"
+#include "frame_test_support.hpp"
+
+using namespace dxfclean;
+using namespace dxfclean::test;
+using frame::DrawingFrame;
+using frame::TabPage;
+
+namespace {
+
+class CleanupButtons : public ::testing::Test {
+protected:
+    void TearDown() override { close_all_windows(); }
+
+    DrawingFrame* open(std::vector<DrawingFrame::FileEntry> files) {
+        auto* f = new DrawingFrame("t", {}, std::move(files));
+        pump_until([f] { return f->cur_page()->page_w() > 0; });
+        return f;
+    }
+    static std::string label(wxButton* b) { return b->GetLabel().utf8_string(); }
+};
+
+}  // namespace
+
+TEST_F(CleanupButtons, OptimisationShowsItsBusyLabelWhileRunningAndRestoresIt) {
+    DrawingFrame* f = open({{"/x/a.dxf", {square(0, 0, 10), line(0, 0, 10, 0)}}});
+    // Runs in the one round of event processing before the passes start.
+    std::string label_in_yield;
+    bool enabled_in_yield = true;
+    f->CallAfter([&] {
+        label_in_yield = label(f->clean_btn());
+        enabled_in_yield = f->clean_btn()->IsEnabled();
+    });
+    std::vector<std::string> labels_in_passes;
+    f->set_clean_step_hook([&](std::string_view, bool) {
+        labels_in_passes.push_back(label(f->clean_btn()) +
+                                   (f->clean_btn()->IsEnabled() ? " enabled" : " disabled"));
+    });
+    console::Capture cap;
+    click(f->clean_btn());
+
+    EXPECT_EQ(label_in_yield, "処理中...");
+    EXPECT_FALSE(enabled_in_yield);
+    ASSERT_FALSE(labels_in_passes.empty());
+    for (const std::string& seen : labels_in_passes) EXPECT_EQ(seen, "処理中... disabled");
+    EXPECT_EQ(label(f->clean_btn()), "最適化");
+    EXPECT_TRUE(f->clean_btn()->IsEnabled());
+    EXPECT_EQ(f->canvas()->undo_depth(), 1u);
+}
+
+TEST_F(CleanupButtons, AFailingPassIsReportedAndTheRestSkipped) {
+    const PathList drawing{square(0, 0, 10), line(0, 0, 10, 0)};
+    DrawingFrame* f = open({{"/x/a.dxf", drawing}});
+    std::vector<std::string> started;
+    f->set_clean_step_hook([&](std::string_view step, bool finished) {
+        if (!finished) started.emplace_back(step);
+        if (step == "pass1") throw Error("pass1 broke");
+    });
+    console::Capture cap;
+    click(f->clean_btn());
+
+    EXPECT_EQ(cap.lines(), "OnClean エラー: pass1 broke\n");
+    EXPECT_NE(cap.traces().find("pass1 broke"), std::string::npos);
+    EXPECT_EQ(started, (std::vector<std::string>{"pass1"}));
+    EXPECT_EQ(f->canvas()->path(), drawing);
+    EXPECT_EQ(label(f->clean_btn()), "最適化");
+    EXPECT_TRUE(f->clean_btn()->IsEnabled());
+    // The snapshot taken before the passes can undo whatever they left.
+    EXPECT_EQ(f->canvas()->undo_depth(), 1u);
+}
+
+TEST_F(CleanupButtons, TheRunKeepsTheCanvasItStartedWithWhenTheTabChangesInTheYield) {
+    DrawingFrame* f = open({{"/x/a.dxf", {square(0, 0, 10)}}, {"/x/b.dxf", {square(0, 0, 5)}}});
+    TabPage* first = f->cur_page();
+    f->CallAfter([f] { f->notebook()->SetSelection(1); });
+    console::Capture cap;
+    click(f->clean_btn());
+    EXPECT_NE(f->cur_page(), first);
+    EXPECT_EQ(first->canvas()->undo_depth(), 1u);
+    EXPECT_EQ(f->canvas()->undo_depth(), 0u);
+}
+
+TEST_F(CleanupButtons, OpenPathDeletionOfAnAllOpenDrawingEmptiesIt) {
+    DrawingFrame* f =
+        open({{"/x/a.dxf", {line(0, 0, 100, 0), line(0, 0, 100, 0), line(100, 0, 100, 50)}}});
+    frame::DrawingPanel* canvas = f->canvas();
+    TabPage* page = f->cur_page();
+    console::Capture cap;
+    click(f->closed_only_btn());
+
+    EXPECT_TRUE(canvas->path().empty());
+    EXPECT_TRUE(canvas->overlaps().empty());
+    // Extents recomputed to 0: the drawing origin sits at the margins.
+    EXPECT_EQ(canvas->world2screen(0, 0), (std::pair{20, 20}));
+    const wxSize client = canvas->GetClientSize();
+    EXPECT_EQ(page->total_w(), client.x);
+    EXPECT_EQ(page->total_h(), client.y);
+    EXPECT_EQ(page->hbar()->GetRange(), client.x);
+    EXPECT_EQ(canvas->undo_depth(), 1u);
+    EXPECT_EQ(cap.lines(), "");
+    EXPECT_EQ(label(f->clean_btn()), "最適化");
+}
+
+TEST_F(CleanupButtons, OpenPathDeletionKeepsClosedPathsInOrderAndIsOneUndoStep) {
+    const PathList drawing{line(0, 0, 1, 1), square(0, 0, 10), square(20, 0, 5, false),
+                           square(40, 0, 3)};
+    DrawingFrame* f = open({{"/x/a.dxf", drawing}});
+    frame::DrawingPanel* canvas = f->canvas();
+    click(f->closed_only_btn());
+    EXPECT_EQ(canvas->path(), (PathList{square(0, 0, 10), square(40, 0, 3)}));
+    // Extents from the remaining paths: (0, 10) is the top-left corner now.
+    EXPECT_EQ(canvas->world2screen(0, 10), (std::pair{20, 20}));
+
+    // A second deletion changes nothing but is still recorded, unless equal to the last entry.
+    click(f->closed_only_btn());
+    EXPECT_EQ(canvas->undo_depth(), 2u);
+    click(f->closed_only_btn());
+    EXPECT_EQ(canvas->undo_depth(), 2u);
+    canvas->undo();
+    canvas->undo();
+    EXPECT_EQ(canvas->path(), drawing);
+}
+
+TEST_F(CleanupButtons, WithoutASelectedTabBothButtonsDoNothing) {
+    DrawingFrame* f = open({{"/x/a.dxf", {square(0, 0, 10)}}});
+    f->notebook()->DeleteAllPages();
+    ASSERT_EQ(f->canvas(), nullptr);
+    EXPECT_EQ(f->dxf_filepath(), "");
+    auto label_in_yield = std::make_shared<std::string>("not run");  // outlives this test body
+    f->CallAfter([f, label_in_yield] { *label_in_yield = label(f->clean_btn()); });
+    console::Capture cap;
+    click(f->clean_btn());
+    click(f->closed_only_btn());
+    EXPECT_EQ(label(f->clean_btn()), "最適化");
+    EXPECT_TRUE(f->clean_btn()->IsEnabled());
+    EXPECT_EQ(*label_in_yield, "not run");  // no events were processed
+    EXPECT_EQ(cap.lines(), "");
+}

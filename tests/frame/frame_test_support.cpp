@@ -1,0 +1,106 @@
+#include "frame_test_support.hpp"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/utils.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+namespace dxfclean::test {
+namespace {
+
+// One toolkit instance for the whole test program; idempotent so that another environment of the
+// same kind does no harm.
+class WxEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (wxTheApp) return;
+        static int argc = 1;
+        static char name[] = "test_gui";
+        static char* argv[] = {name, nullptr};
+        wxApp::SetInstance(new wxApp());
+        ASSERT_TRUE(wxEntryStart(argc, argv)) << "no display: run the tests under xvfb-run";
+        ASSERT_TRUE(wxTheApp->CallOnInit());
+        owned_ = true;
+    }
+    void TearDown() override {
+        if (!owned_) return;
+        close_all_windows();
+        wxEntryCleanup();
+    }
+
+private:
+    bool owned_ = false;
+};
+
+[[maybe_unused]] ::testing::Environment* const environment =
+    ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+
+}  // namespace
+
+bool pump_until(const std::function<bool()>& done, int rounds) {
+    for (int i = 0; i < rounds && !done(); ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        // Gives the X server time to answer configure and expose requests.
+        if (!done()) wxMilliSleep(2);
+    }
+    wxTheApp->ProcessPendingEvents();
+    return done();
+}
+
+void pump(int rounds) {
+    pump_until([] { return false; }, rounds);
+}
+
+void click(wxButton* button) {
+    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->ProcessWindowEvent(event);
+}
+
+void close_all_windows() {
+    const std::vector<wxWindow*> windows(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+    for (wxWindow* w : windows) w->Destroy();
+    // Destroyed windows are deleted when the application goes idle.
+    for (int i = 0; i < 100 && !wxTopLevelWindows.empty(); ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+    }
+}
+
+Path square(double x, double y, double size, bool closed) {
+    return Path{{{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}}, closed};
+}
+
+Path line(double x0, double y0, double x1, double y1) {
+    return Path{{{x0, y0}, {x1, y1}}, false};
+}
+
+TempDir::TempDir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("dxfclean-gui-" + std::string(info->test_suite_name()) +
+                                       "-" + info->name() + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    path_ = dir.string();
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::string TempDir::file(const std::string& name, const std::string& content) const {
+    const std::filesystem::path p = std::filesystem::path(path_) / name;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << content;
+    return p.string();
+}
+
+}  // namespace dxfclean::test

@@ -1,0 +1,78 @@
+#pragma once
+// Shared by the desktop program's tests: a real wx application for the whole test program (the
+// tests run under a virtual X server), event pumping, button clicks and scripted dialogs.
+
+#include <wx/button.h>
+#include <wx/toplevel.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frame/dialogs.hpp"
+#include "model/geometry.hpp"
+
+namespace dxfclean::test {
+
+// Lets the toolkit handle what is queued (deferred calls, size and paint events) until `done`
+// holds or a bounded number of rounds has passed. Returns `done()`.
+bool pump_until(const std::function<bool()>& done, int rounds = 200);
+void pump(int rounds = 20);
+
+// A click on `button`, delivered to the button as the toolkit delivers it.
+void click(wxButton* button);
+
+// Destroys every top-level window and lets the toolkit delete them.
+void close_all_windows();
+
+// Top-level windows of class T that are currently open.
+template <class T>
+std::vector<T*> open_windows() {
+    std::vector<T*> found;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* t = dynamic_cast<T*>(w); t && !t->IsBeingDeleted()) found.push_back(t);
+    return found;
+}
+
+// Answers the preview window's dialogs from a script and records what they were asked.
+class ScriptedDialogs : public frame::Dialogs {
+public:
+    struct Message {
+        std::string text;
+        std::string title;
+        frame::MessageIcon icon;
+    };
+
+    std::optional<std::string> save_answer;  // nothing: the user cancels
+    std::vector<frame::SaveFileRequest> save_requests;
+    std::vector<Message> messages;
+
+    std::optional<std::string> ask_save_path(wxWindow*,
+                                             const frame::SaveFileRequest& request) override {
+        save_requests.push_back(request);
+        return save_answer;
+    }
+    void show_message(wxWindow*, const std::string& text, const std::string& title,
+                      frame::MessageIcon icon) override {
+        messages.push_back({text, title, icon});
+    }
+};
+
+// Small drawings.
+Path square(double x, double y, double size, bool closed = true);
+Path line(double x0, double y0, double x1, double y1);
+
+// A fresh temporary folder, removed with everything in it at the end of the test.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name, const std::string& content = "") const;
+
+private:
+    std::string path_;
+};
+
+}  // namespace dxfclean::test
