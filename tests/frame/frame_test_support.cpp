@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/init.h>
 #include <wx/utils.h>
 
 #include <filesystem>
@@ -11,36 +10,6 @@
 #include <unistd.h>
 
 namespace dxfclean::test {
-namespace {
-
-// One toolkit instance for the whole test program; idempotent so that another environment of the
-// same kind does no harm.
-class WxEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (wxTheApp) return;
-        static int argc = 1;
-        static char name[] = "test_gui";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp());
-        ASSERT_TRUE(wxEntryStart(argc, argv)) << "no display: run the tests under xvfb-run";
-        ASSERT_TRUE(wxTheApp->CallOnInit());
-        owned_ = true;
-    }
-    void TearDown() override {
-        if (!owned_) return;
-        close_all_windows();
-        wxEntryCleanup();
-    }
-
-private:
-    bool owned_ = false;
-};
-
-[[maybe_unused]] ::testing::Environment* const environment =
-    ::testing::AddGlobalTestEnvironment(new WxEnvironment);
-
-}  // namespace
 
 bool pump_until(const std::function<bool()>& done, int rounds) {
     for (int i = 0; i < rounds && !done(); ++i) {

@@ -1,6 +1,7 @@
 #pragma once
-// Shared by the desktop program's tests: a real wx application for the whole test program (the
-// tests run under a virtual X server), event pumping, button clicks and scripted dialogs.
+// Shared by the preview window's and the start window's tests (real windows under a virtual X
+// server; the toolkit is started by canvas_wx_environment.cpp): event pumping, button clicks,
+// scripted dialogs, small drawings and temporary folders.
 
 #include <wx/button.h>
 #include <wx/toplevel.h>
