@@ -1,7 +1,10 @@
 #include "cli/optimize_plan.hpp"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <map>
+#include <set>
 #include <system_error>
 
 #include "dxf/collect.hpp"
@@ -21,6 +24,13 @@ bool same_file(const std::string& a, const std::string& b) {
     if (a == b) return true;
     std::error_code ec;
     return fs::equivalent(a, b, ec) && !ec;
+}
+
+// Device and inode of an existing file, links followed (saving writes through a link).
+std::optional<std::pair<dev_t, ino_t>> identity(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return std::pair{st.st_dev, st.st_ino};
 }
 
 // One key for every spelling of the same output path.
@@ -52,6 +62,10 @@ Plan plan_outputs(const std::vector<std::string>& collected,
                   const std::optional<std::string>& out_dir) {
     Plan plan;
     std::map<std::string, std::string> source_of_output;
+    std::set<std::pair<dev_t, ino_t>> sources;
+    for (const std::string& source : collected)
+        if (!is_optimized_output(source))
+            if (const auto id = identity(source)) sources.insert(*id);
     for (const std::string& source : collected) {
         if (is_optimized_output(source)) {
             plan.skipped.push_back({source, "the output of an earlier run"});
@@ -65,8 +79,8 @@ Plan plan_outputs(const std::vector<std::string>& collected,
                 continue;
             }
             file.problem = "its output " + file.output + " is already the output of " + it->second;
-        } else if (same_file(file.output, source)) {
-            file.problem = "its output would replace the source file";
+        } else if (const auto id = identity(file.output); id && sources.count(*id)) {
+            file.problem = "its output " + file.output + " is a link to a source file";
         }
         plan.files.push_back(std::move(file));
     }

@@ -32,9 +32,9 @@ struct Plan {
     std::vector<Skipped> skipped;  // in collection order
 };
 
-// Outputs of earlier runs and a file collected a second time are skipped; a file whose output
-// name another source already takes (two "plate.dxf" into one DIR) gets a problem instead of
-// silently replacing that result.
+// Outputs of earlier runs and a file collected a second time are skipped. A file gets a problem
+// instead of an output when another source already takes its output name (two "plate.dxf" into
+// one DIR), or when its output is a link to a source file (saving writes through links).
 Plan plan_outputs(const std::vector<std::string>& collected,
                   const std::optional<std::string>& out_dir);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/error.hpp"
+#include "dxf/dxf_writer_file.hpp"
 #include "dxf/json_cursor.hpp"
 #include "dxf/whole_file.hpp"
 
@@ -180,7 +181,10 @@ JsonDrawing read_json_file(const std::string& path) {
 }
 
 void write_json_file(const std::string& path, const JsonDrawing& drawing) {
-    replace_file(path, format_json_drawing(drawing));
+    const std::string text = format_json_drawing(drawing);
+    ReplacingFile file(path);
+    file.write(text);
+    file.commit();
 }
 
 }  // namespace dxfclean::dxf

@@ -31,7 +31,8 @@ std::string format_json_drawing(const JsonDrawing& drawing);
 JsonDrawing read_json_file(const std::string& path);
 
 // Written to a temporary file in the target folder and renamed over the target, so a failure
-// never leaves a damaged or partial file behind.
+// never leaves a damaged or partial file behind. Throws dxfclean::Error
+// "cannot write <path>: <reason>".
 void write_json_file(const std::string& path, const JsonDrawing& drawing);
 
 // Building blocks for other JSON output (report lines).

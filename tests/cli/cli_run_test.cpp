@@ -103,6 +103,6 @@ TEST(CliProgram, FailuresNameTheFileAndExitWithOne) {
     const std::string unwritable = dir.path("no/such/folder/out.json");
     r = run_cli({"run", good, unwritable}, dir);
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find(unwritable + ": cannot write"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("cannot write " + unwritable + ": "), std::string::npos) << r.err;
     EXPECT_EQ(dir.listing(), (std::vector<std::string>{"bad.json", "good.json"}));
 }

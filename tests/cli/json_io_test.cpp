@@ -150,7 +150,7 @@ TEST(JsonDrawing, FileWriteReplacesInOneStepAndLeavesNoTemporaryFile) {
         dxf::write_json_file(blocked, drawing);
         ADD_FAILURE() << "write over a folder succeeded";
     } catch (const Error& e) {
-        EXPECT_NE(std::string(e.what()).find(blocked + ": cannot write"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("cannot write " + blocked + ": "), std::string::npos);
     }
     EXPECT_EQ(dir.listing(), (std::vector<std::string>{"d.json", "sub", "sub/x"}));
 }

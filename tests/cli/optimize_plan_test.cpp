@@ -50,6 +50,12 @@ TEST(OptimizePlan, SkipsOutputsAndRepeatsAndRefusesClashingNames) {
     EXPECT_EQ(beside.skipped[1].source, a);
     EXPECT_EQ(beside.skipped[1].reason, "collected a second time");
 
+    std::filesystem::create_symlink(b, dir.path("x/c[最適化済み].dxf"));
+    const Plan linked = plan_outputs({a, b, c}, std::nullopt);
+    ASSERT_EQ(linked.files.size(), 3u);
+    EXPECT_EQ(linked.files[1].problem, "");
+    EXPECT_NE(linked.files[2].problem.find("is a link to a source file"), std::string::npos);
+
     const Plan into_dir = plan_outputs({a, b}, dir.path("out"));
     ASSERT_EQ(into_dir.files.size(), 2u);
     EXPECT_EQ(into_dir.files[0].problem, "");
