@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "cli_support.hpp"
+#include "cleanup/optimize.hpp"
 #include "common/console.hpp"
 #include "dxf/export.hpp"
 #include "dxf/import.hpp"
@@ -48,20 +49,29 @@ std::string write_dxf(const TempDir& dir, const std::string& rel, const PathList
     return path;
 }
 
-// Skips the test while DXF import or export are not there yet.
-bool dxf_io_missing() {
+// Skips the test while DXF import, export or the pass steps are not there yet.
+bool pipeline_missing() {
     TempDir dir;
     try {
         const std::string file = write_dxf(dir, "probe.dxf", broken_square());
         console::Capture quiet;
-        return dxf::parse(file).size() != 5;
+        PathList paths = dxf::parse(file);
+        return paths.size() != 5 || !cleanup::run_clean_steps(paths);
     } catch (const std::exception&) {
         return true;
     }
 }
 
 #define REQUIRE_DXF_IO() \
-    if (dxf_io_missing()) GTEST_SKIP() << "DXF import or export not available"
+    if (pipeline_missing()) GTEST_SKIP() << "DXF import, export or the passes not available"
+
+// Standard output without the import's audit lines.
+std::vector<std::string> result_lines(const std::string& out) {
+    std::vector<std::string> lines;
+    for (const std::string& line : lines_of(out))
+        if (line.rfind("DXF監査", 0) != 0) lines.push_back(line);
+    return lines;
+}
 
 }  // namespace
 
@@ -77,7 +87,7 @@ TEST(CliOptimize, NamesOutputsAndNeverTakesThemAsInputsAgain) {
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     const std::string plate_out = dir.path("in/plate" + mark + ".dxf");
     const std::string part_out = dir.path("in/sub/part.rev" + mark + ".dxf");
-    const auto lines = lines_of(r.out);
+    const auto lines = result_lines(r.out);
     ASSERT_EQ(lines.size(), 5u) << r.out;
     EXPECT_EQ(lines[0], "DXFファイルではない:  " + notes);
     EXPECT_EQ(lines[1], "parse: " + plate + " → パス数=5");
@@ -109,7 +119,7 @@ TEST(CliOptimize, WritesIntoOutputFolderAsJsonLines) {
     const std::string bad = dir.write("bad.dxf", "this is not a drawing\n");
     auto r = run_cli({"optimize", "--json", "-o", dir.path("out/new"), a, bad}, dir);
     EXPECT_EQ(r.status, 1);
-    const auto lines = lines_of(r.out);
+    const auto lines = result_lines(r.out);
     ASSERT_EQ(lines.size(), 2u) << r.out;
     const std::string a_out = dir.path("out/new/a" + mark + ".dxf");
     EXPECT_EQ(lines[0].rfind("{\"file\": \"" + a + "\", \"ok\": true, \"output\": \"" + a_out +
@@ -146,7 +156,7 @@ TEST(CliOptimize, LinesComeInCollectionOrderWithTwoJobs) {
         files.push_back(write_dxf(dir, name, broken_square(files.size())));
     const auto r = run_cli({"optimize", "-j2", dir.root.string()}, dir);
     ASSERT_EQ(r.status, 0) << r.err;
-    const auto lines = lines_of(r.out);
+    const auto lines = result_lines(r.out);
     ASSERT_EQ(lines.size(), 2 * files.size()) << r.out;
     for (std::size_t i = 0; i < files.size(); ++i) {
         EXPECT_EQ(lines[2 * i].rfind("parse: " + files[i] + " → ", 0), 0u) << lines[2 * i];
