@@ -106,3 +106,58 @@ TEST(CliProgram, FailuresNameTheFileAndExitWithOne) {
     EXPECT_NE(r.err.find("cannot write " + unwritable + ": "), std::string::npos) << r.err;
     EXPECT_EQ(dir.listing(), (std::vector<std::string>{"bad.json", "good.json"}));
 }
+
+// Two squares whose bottom edges lie 5e-7 apart: one overlap when the extents are those of a
+// 1000-unit drawing, none for the squares' own 15-unit extents. The open path far away sets the
+// drawing's extents as read.
+TEST(CliProgram, OverlapDetectionUsesExtentsAsReadUnlessOpenPathsWereDeleted) {
+    TempDir dir;
+    const std::string in = dir.write(
+        "in.json",
+        "{\"paths\": [{\"points\": [[0, 0], [10, 0], [10, 10], [0, 10]], \"closed\": true},\n"
+        "{\"points\": [[5, 5e-7], [15, 5e-7], [15, 12], [5, 12]], \"closed\": true},\n"
+        "{\"points\": [[1000, 1000], [1001, 1000]], \"closed\": false}]}");
+    struct Case {
+        std::vector<std::string> options;
+        std::size_t overlaps;
+    };
+    const Case cases[] = {
+        {{"--steps", "check_overlap"}, 1},
+        {{"--steps", "closed_only,check_overlap"}, 0},
+        {{"--extents", "0,0,15,15", "--steps", "check_overlap"}, 0},
+        {{"--extents", "0,0,15,15", "--steps", "pass1", "--steps", "check_overlap"}, 0},
+        {{"--extents", "0,0,1000,1000", "--steps", "closed_only,check_overlap"}, 0},
+        {{"--extents", "-1000,0,0,1", "--steps", "check_overlap"}, 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"run"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(in);
+        args.push_back(dir.path("out.json"));
+        const auto r = run_cli(args, dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto out = dxfclean::dxf::read_json_file(dir.path("out.json"));
+        ASSERT_TRUE(out.overlaps.has_value());
+        EXPECT_EQ(out.overlaps->size(), c.overlaps) << args[1] << " " << args[2] << " " << args[3];
+    }
+}
+
+// Coordinates so far out that no grid can index them make the passes fail.
+TEST(CliProgram, FailingStepStopsTheRunAndWritesNothing) {
+    TempDir dir;
+    const std::string in = dir.write(
+        "far.json", "{\"paths\": [{\"points\": [[1e300, 0], [1e300, 5], [1e300, 9]]},\n"
+                    "{\"points\": [[1e300, 10], [1e300, 20]]}, {\"points\": [[1e300, 0], [1e300, 5]]}]}");
+    const std::string out = dir.path("out.json");
+
+    auto r = run_cli({"run", "--steps", "pass1,pass4,pass2", in, out}, dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(in + ": step pass4 failed: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Traceback: "), std::string::npos);
+
+    r = run_cli({"run", "--steps", "clean,check_overlap", in, out}, dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out.rfind("OnClean エラー: ", 0), 0u) << r.out;
+    EXPECT_NE(r.err.find(in + ": step clean failed"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
