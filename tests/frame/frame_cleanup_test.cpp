@@ -62,6 +62,7 @@ TEST_F(CleanupButtons, OptimisationShowsItsBusyLabelWhileRunningAndRestoresIt) {
 }
 
 TEST_F(CleanupButtons, AFailingPassIsReportedAndTheRestSkipped) {
+    // The line lies along the square's bottom edge: an overlap to find after the failure.
     const PathList drawing{square(0, 0, 10), line(0, 0, 10, 0)};
     DrawingFrame* f = open({{"/x/a.dxf", drawing}});
     std::vector<std::string> started;
@@ -76,6 +77,7 @@ TEST_F(CleanupButtons, AFailingPassIsReportedAndTheRestSkipped) {
     EXPECT_NE(cap.traces().find("pass1 broke"), std::string::npos);
     EXPECT_EQ(started, (std::vector<std::string>{"pass1"}));
     EXPECT_EQ(f->canvas()->path(), drawing);
+    EXPECT_FALSE(f->canvas()->overlaps().empty());  // overlap detection still ran
     EXPECT_EQ(label(f->clean_btn()), "最適化");
     EXPECT_TRUE(f->clean_btn()->IsEnabled());
     // The snapshot taken before the passes can undo whatever they left.
@@ -115,12 +117,14 @@ TEST_F(CleanupButtons, OpenPathDeletionOfAnAllOpenDrawingEmptiesIt) {
 }
 
 TEST_F(CleanupButtons, OpenPathDeletionKeepsClosedPathsInOrderAndIsOneUndoStep) {
+    // The bottom edges of the two closed squares overlap, which is found again after the deletion.
     const PathList drawing{line(0, 0, 1, 1), square(0, 0, 10), square(20, 0, 5, false),
-                           square(40, 0, 3)};
+                           square(5, 0, 10)};
     DrawingFrame* f = open({{"/x/a.dxf", drawing}});
     frame::DrawingPanel* canvas = f->canvas();
     click(f->closed_only_btn());
-    EXPECT_EQ(canvas->path(), (PathList{square(0, 0, 10), square(40, 0, 3)}));
+    EXPECT_EQ(canvas->path(), (PathList{square(0, 0, 10), square(5, 0, 10)}));
+    EXPECT_FALSE(canvas->overlaps().empty());
     // Extents from the remaining paths: (0, 10) is the top-left corner now.
     EXPECT_EQ(canvas->world2screen(0, 10), (std::pair{20, 20}));
 
