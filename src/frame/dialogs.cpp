@@ -13,7 +13,8 @@ public:
         wxFileDialog dialog(parent, wxString::FromUTF8(request.message),
                             wxString::FromUTF8(request.default_dir),
                             wxString::FromUTF8(request.default_file),
-                            wxString::FromUTF8(request.wildcard), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+                            wxString::FromUTF8(request.wildcard),
+                            wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
         if (dialog.ShowModal() != wxID_OK) return std::nullopt;
         return dialog.GetPath().utf8_string();
     }

@@ -58,8 +58,9 @@ TEST(ScrollRange, ContentPlusMarginsTruncatedButAtLeastTheVisibleLength) {
         int range;
     };
     const Case cases[] = {
-        {60.5, 20, 50, 100},  {60.99, 20, 50, 100}, {60.5, 20, 150, 150}, {60.5, 20, 100, 100},
-        {0, 20, 0, 40},       {1e-9, 20, 30, 40},   {1e300, 20, 10, std::numeric_limits<int>::max()},
+        {60.5, 20, 50, 100}, {60.99, 20, 50, 100}, {60.5, 20, 150, 150}, {60.5, 20, 100, 100},
+        {0, 20, 0, 40},      {1e-9, 20, 30, 40},
+        {1e300, 20, 10, std::numeric_limits<int>::max()},
     };
     for (const Case& c : cases)
         EXPECT_EQ(frame::scroll_range(c.content, c.margin, c.visible), c.range) << c.content;
