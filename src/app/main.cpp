@@ -2,4 +2,9 @@
 // has closed.
 #include "app/app.hpp"
 
-wxIMPLEMENT_APP(dxfclean::app::App);
+wxIMPLEMENT_APP_NO_MAIN(dxfclean::app::App);
+
+int main(int argc, char** argv) {
+    dxfclean::app::App::keep_command_line(argc, argv);
+    return wxEntry(argc, argv);
+}
