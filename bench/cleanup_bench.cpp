@@ -1,6 +1,8 @@
 // Speed and memory of the optimisation run on generated messy drawings and on hostile inputs.
-// Every pass step is timed on its own through the run's step hook; the counters give seconds per
-// step (per iteration), the drawing's size and the process's peak resident memory so far.
+// Every pass step is timed on its own through the run's step hook. The counters give the CPU
+// seconds of each step (cpu_<step>: CPU time of the running thread, which other work on a shared
+// machine disturbs less than wall time), the drawing's size and the process's peak resident
+// memory so far.
 //
 // For a peak-memory figure per case, run one case per process:
 //   cleanup_bench --benchmark_filter='Messy/65536$'
@@ -8,7 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <chrono>
+#include <ctime>
 #include <map>
 #include <string>
 
@@ -21,7 +23,12 @@ using namespace dxfclean;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// CPU time of the calling thread, in seconds.
+double thread_seconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 double peak_rss_mib() {
     rusage usage{};
@@ -33,19 +40,19 @@ double peak_rss_mib() {
 // extents from before the run. Adds the seconds of every step to `seconds`.
 bool optimisation_run(PathList paths, std::map<std::string, double>& seconds) {
     const Extents extents = extents_or_zero(paths);
-    Clock::time_point step_start;
+    double step_start = 0;
     const auto hook = [&](std::string_view step, bool finished) {
         if (!finished) {
-            step_start = Clock::now();
+            step_start = thread_seconds();
             return;
         }
-        seconds[std::string(step)] += std::chrono::duration<double>(Clock::now() - step_start).count();
+        seconds[std::string(step)] += thread_seconds() - step_start;
     };
     if (!cleanup::run_clean_steps(paths, hook)) return false;
-    const auto overlap_start = Clock::now();
+    const double overlap_start = thread_seconds();
     std::vector<OverlapSpan> spans;
     cleanup::check_overlap(paths, extents, spans);
-    seconds["check_overlap"] += std::chrono::duration<double>(Clock::now() - overlap_start).count();
+    seconds["check_overlap"] += thread_seconds() - overlap_start;
     benchmark::DoNotOptimize(spans.data());
     return true;
 }
@@ -67,7 +74,7 @@ void run_case(benchmark::State& state, const PathList& drawing) {
         }
     }
     const double iterations = static_cast<double>(state.iterations());
-    for (const auto& [step, total] : seconds) state.counters["s_" + step] = total / iterations;
+    for (const auto& [step, total] : seconds) state.counters["cpu_" + step] = total / iterations;
     state.counters["paths"] = static_cast<double>(drawing.size());
     state.counters["segments"] = static_cast<double>(bench::count_segments(drawing));
     state.counters["peak_MiB"] = peak_rss_mib();
@@ -76,7 +83,8 @@ void run_case(benchmark::State& state, const PathList& drawing) {
 void BM_Messy(benchmark::State& state) {
     run_case(state, bench::messy_drawing(static_cast<std::size_t>(state.range(0))));
 }
-BENCHMARK(BM_Messy)->Name("Messy")->RangeMultiplier(4)->Range(1 << 10, 1 << 18)
+// Powers of 4 for the growth per x4 paths; 100000 paths (about 1M segments) for the time target.
+BENCHMARK(BM_Messy)->Name("Messy")->RangeMultiplier(4)->Range(1 << 10, 1 << 18)->Arg(100000)
     ->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_SharedEndPoint(benchmark::State& state) { run_case(state, bench::shared_end_point(10000)); }
