@@ -1,9 +1,90 @@
 #include "cleanup/check_selfintersection.hpp"
 
-#include "common/error.hpp"
+#include <cmath>
+
+#include "cleanup/self_crossing.hpp"
 
 namespace dxfclean::cleanup {
+namespace {
 
-void check_selfintersection(PathList&) { throw Error("check_selfintersection is not implemented yet"); }
+constexpr int max_iterations = 10;
+
+// Splits a path at crossing c; the pieces in their order in the drawing.
+std::vector<Path> split_at(const Path& path, const detail::SelfCrossing& c) {
+    const auto& p = path.points;
+    const std::size_t n = p.size(), a = c.a, b = c.b;
+    const Point s = p[a], e = p[a + 1 == n ? 0 : a + 1];
+    const Point x{s.x + c.t * (e.x - s.x), s.y + c.t * (e.y - s.y)};
+    std::vector<Path> pieces;
+    if (path.closed) {
+        // Loop A runs from the crossing through a + 1 .. b (the start of segment b, the last
+        // point when b is the closing segment), loop B on from b + 1 round to a.
+        std::vector<Point> loop_a{x}, loop_b{x};
+        loop_a.insert(loop_a.end(), p.begin() + static_cast<std::ptrdiff_t>(a + 1),
+                      p.begin() + static_cast<std::ptrdiff_t>(b + 1));
+        loop_a.push_back(x);
+        for (std::size_t k = (b + 1) % n;; k = (k + 1) % n) {
+            loop_b.push_back(p[k]);
+            if (k == a) break;
+        }
+        loop_b.push_back(x);
+        for (auto* loop : {&loop_a, &loop_b}) {
+            if (loop->size() < 3) continue;
+            if (loop->size() > 3) loop->pop_back();
+            pieces.push_back({std::move(*loop), true});
+        }
+        return pieces;
+    }
+    std::vector<Point> middle{x};
+    middle.insert(middle.end(), p.begin() + static_cast<std::ptrdiff_t>(a + 1),
+                  p.begin() + static_cast<std::ptrdiff_t>(b + 1));
+    pieces.push_back({std::move(middle), true});
+    std::vector<Point> part_a(p.begin(), p.begin() + static_cast<std::ptrdiff_t>(a + 1));
+    part_a.push_back(x);
+    std::vector<Point> part_b{x};
+    part_b.insert(part_b.end(), p.begin() + static_cast<std::ptrdiff_t>(b + 1), p.end());
+    for (auto* part : {&part_a, &part_b}) {
+        const Point f = part->front(), l = part->back();
+        if (std::hypot(f.x - l.x, f.y - l.y) < 0.01 && part->size() >= 3) {
+            part->pop_back();
+            pieces.push_back({std::move(*part), true});
+        } else {
+            pieces.push_back({std::move(*part), false});
+        }
+    }
+    return pieces;
+}
+
+}  // namespace
+
+void check_selfintersection(PathList& paths) {
+    if (paths.empty()) return;
+    for (int iteration = 0; iteration < max_iterations; ++iteration) {
+        // The pieces of every split path, found before anything is moved, so that a failure
+        // leaves the drawing of the last completed iteration.
+        std::vector<std::pair<std::size_t, std::vector<Path>>> splits;
+        std::size_t total = paths.size();
+        for (std::size_t k = 0; k < paths.size(); ++k) {
+            if (paths[k].points.size() < 4) continue;
+            if (auto c = detail::first_self_crossing(paths[k].points, paths[k].closed)) {
+                splits.emplace_back(k, split_at(paths[k], *c));
+                total += splits.back().second.size() - 1;
+            }
+        }
+        if (splits.empty()) return;
+        PathList next;
+        next.reserve(total);
+        std::size_t s = 0;
+        for (std::size_t k = 0; k < paths.size(); ++k) {
+            if (s < splits.size() && splits[s].first == k) {
+                for (Path& piece : splits[s].second) next.push_back(std::move(piece));
+                ++s;
+            } else {
+                next.push_back(std::move(paths[k]));
+            }
+        }
+        paths = std::move(next);
+    }
+}
 
 }  // namespace dxfclean::cleanup

@@ -1,0 +1,193 @@
+#include "cleanup/chain_crossings.hpp"
+
+#include <cmath>
+#include <numbers>
+#include <optional>
+
+namespace dxfclean::cleanup::detail {
+namespace {
+
+// Pairs whose directions differ by less than this (as a sine) are searched by line; above it a
+// computed crossing lies within a tiny multiple of the segment lengths of both segments.
+constexpr double parallel_sine = 1e-6;
+constexpr int max_levels = 80;
+
+std::optional<std::int64_t> key_of(double v, double cell) {
+    const double q = std::floor(v / cell);
+    if (!(q > -4e18 && q < 4e18)) return std::nullopt;
+    return static_cast<std::int64_t>(q);
+}
+
+bool finite(const Point& a, const Point& b) {
+    return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y);
+}
+
+double line_angle(const Point& a, const Point& b) {
+    double th = std::atan2(b.y - a.y, b.x - a.x);
+    if (th < 0) th += std::numbers::pi;
+    if (th >= std::numbers::pi) th -= std::numbers::pi;
+    return th;
+}
+
+}  // namespace
+
+CrossingScale crossing_scale(const PathList& paths, const std::vector<std::size_t>& members) {
+    double minx = INFINITY, miny = INFINITY, maxx = -INFINITY, maxy = -INFINITY, mag = 0;
+    for (std::size_t m : members)
+        for (const Point& p : paths[m].points) {
+            minx = std::min(minx, p.x), maxx = std::max(maxx, p.x);
+            miny = std::min(miny, p.y), maxy = std::max(maxy, p.y);
+            mag = std::max({mag, std::abs(p.x), std::abs(p.y)});
+        }
+    if (!(minx <= maxx)) return {};
+    return {std::hypot(maxx - minx, maxy - miny), mag};
+}
+
+std::size_t ChainCrossings::KeyHash::operator()(const Key& k) const noexcept {
+    std::uint64_t h = static_cast<std::uint64_t>(k.x) * 0x9E3779B97F4A7C15ull;
+    h ^= static_cast<std::uint64_t>(k.y) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
+    h ^= static_cast<std::uint64_t>(k.level_or_bucket) * 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 31;
+    return static_cast<std::size_t>(h);
+}
+
+ChainCrossings::ChainCrossings(const CrossingScale& scale)
+    : scale_(scale), level_items_(max_levels) {
+    const double size = std::isfinite(scale.diameter) && scale.diameter > 0 ? scale.diameter : 1.0;
+    base_cell_ = std::ldexp(size, -40);
+    // Offset cells hold every nearly parallel pair's lines within one cell of each other.
+    line_cell_ = 4e-6 * size + 4e-15 * (std::isfinite(scale.magnitude) ? scale.magnitude : 0);
+    buckets_ = static_cast<std::int64_t>(std::floor(std::numbers::pi / (2 * parallel_sine)));
+    bucket_width_ = std::numbers::pi / static_cast<double>(buckets_);
+}
+
+void ChainCrossings::insert(const Point& a, const Point& b, long tag) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    if (dx == 0 && dy == 0) return;  // never crosses anything
+    const auto id = static_cast<std::uint32_t>(items_.size());
+    items_.push_back({a, b, tag});
+    seen_.push_back(0);
+    if (!finite(a, b)) {
+        unplaced_.push_back(id);
+        return;
+    }
+    longest_ = std::max(longest_, std::hypot(dx, dy));
+    // By place: at the level where the box spans at most 2 x 2 cells.
+    const Box box = box_of(a, b);
+    const double extent = std::max(box.maxx - box.minx, box.maxy - box.miny);
+    int level = 0;
+    if (extent > base_cell_) std::frexp(extent / base_cell_, &level);
+    const double cell = std::ldexp(base_cell_, level);
+    const auto x0 = key_of(box.minx, cell), x1 = key_of(box.maxx, cell);
+    const auto y0 = key_of(box.miny, cell), y1 = key_of(box.maxy, cell);
+    const double th = line_angle(a, b);
+    const auto bucket = std::min(buckets_ - 1, static_cast<std::int64_t>(th / bucket_width_));
+    const double phi = static_cast<double>(bucket) * bucket_width_;
+    const auto off = key_of(-a.x * std::sin(phi) + a.y * std::cos(phi), line_cell_);
+    if (level >= max_levels || !x0 || !x1 || !y0 || !y1 || !off) {
+        unplaced_.push_back(id);
+        return;
+    }
+    level_items_[level].push_back(id);
+    for (std::int64_t cx = *x0; cx <= *x1; ++cx)
+        for (std::int64_t cy = *y0; cy <= *y1; ++cy) by_place_[{level, cx, cy}].push_back(id);
+    by_line_[{bucket, *off, 0}].push_back(id);
+}
+
+void ChainCrossings::catch_up(const Chain& chain) {
+    const std::size_t n = chain.size();
+    if (n < 2) return;
+    const long first = chain.tag_of(0), last = chain.tag_of(n - 2);
+    const std::size_t shift = chain.prepended();
+    auto add = [&](long tag) {
+        const auto pos = static_cast<std::size_t>(tag + static_cast<long>(shift));
+        insert(chain[pos], chain[pos + 1], tag);
+    };
+    if (!started_) {
+        lo_tag_ = hi_tag_ = first;
+        started_ = true;
+    }
+    for (long t = lo_tag_ - 1; t >= first; --t) add(t);
+    for (long t = hi_tag_; t <= last; ++t) add(t);
+    lo_tag_ = std::min(lo_tag_, first);
+    hi_tag_ = std::max(hi_tag_, last + 1);
+}
+
+template <class Fn>
+void ChainCrossings::for_each_candidate(const Point& s0, const Point& s1, Fn&& fn) const {
+    if (!finite(s0, s1)) {
+        for (std::size_t id = 0; id < items_.size(); ++id) fn(static_cast<std::uint32_t>(id));
+        return;
+    }
+    for (std::uint32_t id : unplaced_) fn(id);
+    // By place, around the new segment.
+    const double reach = 1e-8 * (std::hypot(s1.x - s0.x, s1.y - s0.y) + longest_);
+    const Box box = box_of(s0, s1);
+    for (int level = 0; level < max_levels; ++level) {
+        const auto& members = level_items_[level];
+        if (members.empty()) continue;
+        const double cell = std::ldexp(base_cell_, level);
+        const auto x0 = key_of(box.minx - reach, cell), x1 = key_of(box.maxx + reach, cell);
+        const auto y0 = key_of(box.miny - reach, cell), y1 = key_of(box.maxy + reach, cell);
+        if (!x0 || !x1 || !y0 || !y1 ||
+            (static_cast<double>(*x1 - *x0) + 1) * (static_cast<double>(*y1 - *y0) + 1) >
+                static_cast<double>(members.size())) {
+            for (std::uint32_t id : members) fn(id);
+            continue;
+        }
+        for (std::int64_t cx = *x0; cx <= *x1; ++cx)
+            for (std::int64_t cy = *y0; cy <= *y1; ++cy) {
+                auto it = by_place_.find({level, cx, cy});
+                if (it != by_place_.end())
+                    for (std::uint32_t id : it->second) fn(id);
+            }
+    }
+    // By line: the same or a neighbouring direction bucket, offsets within one cell.
+    const auto bucket =
+        std::min(buckets_ - 1, static_cast<std::int64_t>(line_angle(s0, s1) / bucket_width_));
+    for (std::int64_t db = -1; db <= 1; ++db) {
+        const std::int64_t b = (bucket + db + buckets_) % buckets_;
+        const double phi = static_cast<double>(b) * bucket_width_;
+        const auto off = key_of(-s0.x * std::sin(phi) + s0.y * std::cos(phi), line_cell_);
+        if (!off) {
+            for (std::size_t id = 0; id < items_.size(); ++id) fn(static_cast<std::uint32_t>(id));
+            return;
+        }
+        for (std::int64_t d = -1; d <= 1; ++d) {
+            auto it = by_line_.find({b, *off + d, 0});
+            if (it != by_line_.end())
+                for (std::uint32_t id : it->second) fn(id);
+        }
+    }
+}
+
+bool ChainCrossings::exceed(const Chain& chain, std::size_t begin, std::size_t end,
+                            const AddedPart& add, int max_cross) {
+    if (begin >= end) return false;
+    catch_up(chain);
+    const long tag_begin = chain.tag_of(begin), tag_end = chain.tag_of(end);
+    const Box nb = add.box();
+    int count = 0;
+    for (std::size_t k = 0; k < add.n; ++k) {
+        const auto [s0, s1] = add.segment(k);
+        if (s0 == s1) continue;
+        if (++stamp_ == 0) {
+            std::fill(seen_.begin(), seen_.end(), 0);
+            stamp_ = 1;
+        }
+        bool over = false;
+        auto test = [&](std::uint32_t id) {
+            if (over || seen_[id] == stamp_) return;
+            seen_[id] = stamp_;
+            const Item& c = items_[id];
+            if (c.tag < tag_begin || c.tag >= tag_end) return;
+            if (boxes_apart(box_of(c.a, c.b), nb)) return;
+            if (seg_intersect(c.a, c.b, s0, s1) && ++count > max_cross) over = true;
+        };
+        for_each_candidate(s0, s1, test);
+        if (over) return true;
+    }
+    return false;
+}
+
+}  // namespace dxfclean::cleanup::detail

@@ -1,0 +1,70 @@
+#pragma once
+// Crossing tests of a growing chain that cost about the size of the added part instead of the
+// whole chain. The chain's segments are indexed twice: by position, for segments that meet at a
+// clear angle (a computed crossing of such segments lies near both), and by line, for nearly
+// parallel ones (whose computed crossing parameters are dominated by rounding and can land
+// anywhere along the line). Together they find every pair the plain test could count.
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "cleanup/added_part.hpp"
+#include "cleanup/chain.hpp"
+
+namespace dxfclean::cleanup::detail {
+
+// Size of the points that chains of one joining round are built from: it bounds how far
+// rounding can move a computed crossing.
+struct CrossingScale {
+    double diameter = 0;   // diagonal of the box of all points
+    double magnitude = 0;  // largest absolute coordinate
+};
+
+CrossingScale crossing_scale(const PathList& paths, const std::vector<std::size_t>& members);
+
+class ChainCrossings {
+public:
+    explicit ChainCrossings(const CrossingScale& scale);
+
+    // The same answer as crossings_exceed over the chain segments at positions [begin, end).
+    bool exceed(const Chain& chain, std::size_t begin, std::size_t end, const AddedPart& add,
+                int max_cross);
+
+private:
+    struct Item {
+        Point a, b;
+        long tag;  // chain tag of the segment's start point
+    };
+    struct Key {
+        std::int64_t level_or_bucket, x, y;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const noexcept;
+    };
+    using Cells = std::unordered_map<Key, std::vector<std::uint32_t>, KeyHash>;
+
+    void catch_up(const Chain& chain);
+    void insert(const Point& a, const Point& b, long tag);
+    template <class Fn>
+    void for_each_candidate(const Point& s0, const Point& s1, Fn&& fn) const;
+
+    CrossingScale scale_;
+    double base_cell_;
+    double line_cell_;
+    double bucket_width_;
+    std::int64_t buckets_;
+    std::vector<Item> items_;
+    std::vector<std::uint32_t> seen_;
+    std::uint32_t stamp_ = 0;
+    long lo_tag_ = 0, hi_tag_ = 0;  // start tags of the chain segments already indexed
+    bool started_ = false;
+    double longest_ = 0;
+    Cells by_place_;  // key: (level, cx, cy)
+    Cells by_line_;   // key: (direction bucket, offset cell, 0)
+    std::vector<std::vector<std::uint32_t>> level_items_;
+    std::vector<std::uint32_t> unplaced_;  // items without finite keys: always looked at
+};
+
+}  // namespace dxfclean::cleanup::detail

@@ -1,0 +1,160 @@
+#include <cmath>
+#include <memory>
+
+#include "cleanup/chain.hpp"
+#include "cleanup/chain_crossings.hpp"
+#include "cleanup/endpoint_grid.hpp"
+#include "cleanup/pass5.hpp"
+#include "model/primitives.hpp"
+
+namespace dxfclean::cleanup {
+namespace {
+
+using detail::AddedPart;
+using detail::Chain;
+using detail::ChainCrossings;
+using detail::EndpointGrid;
+
+// Below this many segment pairs the plain crossing test is cheaper than indexing the chain.
+constexpr std::size_t plain_test_pairs = 512;
+
+constexpr int max_cross = 3;
+
+// Crossing tests of one chain: plain for small cases, indexed once the chain is long.
+class CrossingTests {
+public:
+    CrossingTests(const PathList& paths, const std::vector<std::size_t>& open,
+                  std::unique_ptr<detail::CrossingScale>& scale)
+        : paths_(paths), open_(open), scale_(scale) {}
+
+    bool refuses(const Chain& chain, const std::vector<Point>& new_pts, bool prepend) {
+        if (chain.size() < 2 || new_pts.size() < 2) return false;
+        const std::size_t segs = chain.size() - 1, skip = std::min<std::size_t>(2, segs);
+        const std::size_t begin = prepend ? skip : 0, end = prepend ? segs : segs - skip;
+        const AddedPart add{new_pts.data(), new_pts.size(),
+                            prepend ? chain.front() : chain.back(), prepend};
+        if ((end - begin) * new_pts.size() <= plain_test_pairs)
+            return detail::crossings_exceed([&](std::size_t k) { return chain[k]; }, begin, end,
+                                            add, max_cross);
+        if (!index_) {
+            if (!scale_)
+                scale_ = std::make_unique<detail::CrossingScale>(
+                    detail::crossing_scale(paths_, open_));
+            index_ = std::make_unique<ChainCrossings>(*scale_);
+        }
+        return index_->exceed(chain, begin, end, add, max_cross);
+    }
+
+private:
+    const PathList& paths_;
+    const std::vector<std::size_t>& open_;
+    std::unique_ptr<detail::CrossingScale>& scale_;
+    std::unique_ptr<ChainCrossings> index_;
+};
+
+struct ChainResult {
+    std::size_t seed;            // position among the open paths
+    std::vector<Point> points;   // only when the chain was edited
+    bool edited = false;
+    bool closed = false;
+    bool drop_last = false;      // closing an unedited chain whose ends coincide
+};
+
+// Closes a chain whose ends meet within tol, unless it runs like an arc.
+void close_if_ends_meet(const std::vector<Point>& pts, double tol, ChainResult& out) {
+    if (pts.size() < 3) return;
+    const double d = std::hypot(pts.front().x - pts.back().x, pts.front().y - pts.back().y);
+    if (!(d <= tol)) return;
+    if (d > 1e-9 && polyline_len(pts) > 5 * d && is_arc(pts)) return;
+    out.drop_last = d < 1e-9 && pts.size() > 3;
+    out.closed = true;
+}
+
+}  // namespace
+
+void merge_openpath(PathList& paths, double tol) {
+    std::vector<std::size_t> closed, open;
+    for (std::size_t k = 0; k < paths.size(); ++k) (paths[k].closed ? closed : open).push_back(k);
+    if (open.empty()) return;
+    const std::size_t n_open = open.size();
+    std::vector<const std::vector<Point>*> open_pts(n_open);
+    for (std::size_t j = 0; j < n_open; ++j) open_pts[j] = &paths[open[j]].points;
+    EndpointGrid grid(open_pts, tol);
+    std::vector<char> used(n_open, 0);
+    std::unique_ptr<detail::CrossingScale> scale;
+    std::vector<ChainResult> chains;
+    std::vector<Point> piece;
+    std::vector<std::size_t> skipped;
+
+    for (std::size_t i = 0; i < n_open; ++i) {
+        if (used[i]) continue;
+        used[i] = 1;
+        grid.remove(i);
+        Chain chain(*open_pts[i]);
+        CrossingTests crossing(paths, open, scale);
+        for (int dir = 0; dir < 2; ++dir) {
+            const bool prepend = dir == 1;
+            skipped.clear();
+            for (std::size_t attempt = 0; attempt < n_open; ++attempt) {
+                std::optional<Point> chain_dir;
+                const std::size_t n = chain.size();
+                if (n >= 2) {
+                    const Point& end = prepend ? chain[0] : chain[n - 1];
+                    const Point& inner = prepend ? chain[1] : chain[n - 2];
+                    chain_dir = Point{end.x - inner.x, end.y - inner.y};
+                }
+                const auto next =
+                    grid.find_nearest(prepend ? chain.front() : chain.back(), chain_dir, used);
+                if (!next.index) break;
+                const std::size_t j = *next.index;
+                const auto& p = *open_pts[j];
+                if (!prepend) {
+                    // Near end first, then drop it: the chain's own end is the joint.
+                    if (next.reversed) piece.assign(p.rbegin() + 1, p.rend());
+                    else piece.assign(p.begin() + 1, p.end());
+                } else {
+                    // Near end last, then drop it.
+                    if (next.reversed) piece.assign(p.begin(), p.end() - 1);
+                    else piece.assign(p.rbegin(), p.rend() - 1);
+                }
+                grid.remove(j);
+                if (crossing.refuses(chain, piece, prepend)) {
+                    skipped.push_back(j);
+                    continue;
+                }
+                used[j] = 1;
+                if (prepend) chain.prepend(piece);
+                else chain.append(piece);
+            }
+            for (std::size_t j : skipped)
+                if (!used[j]) grid.add(j);
+        }
+        ChainResult result;
+        result.seed = i;
+        if (chain.edited()) {
+            result.points = chain.take();
+            result.edited = true;
+            close_if_ends_meet(result.points, tol, result);
+            if (result.drop_last) result.points.pop_back(), result.drop_last = false;
+        } else {
+            close_if_ends_meet(*open_pts[i], tol, result);
+        }
+        chains.push_back(std::move(result));
+    }
+
+    // Everything that can fail has happened; from here on only moves.
+    PathList merged;
+    merged.reserve(closed.size() + chains.size());
+    for (std::size_t k : closed) merged.push_back(std::move(paths[k]));
+    for (ChainResult& c : chains) {
+        if (c.edited) {
+            merged.push_back({std::move(c.points), c.closed});
+            continue;
+        }
+        merged.push_back({std::move(paths[open[c.seed]].points), c.closed});
+        if (c.drop_last) merged.back().points.pop_back();
+    }
+    paths = std::move(merged);
+}
+
+}  // namespace dxfclean::cleanup

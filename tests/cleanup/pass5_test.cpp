@@ -1,0 +1,294 @@
+#include "cleanup/pass5.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "cleanup/added_part.hpp"
+#include "cleanup/chain_crossings.hpp"
+#include "cleanup/endpoint_grid.hpp"
+#include "random_drawing_b.hpp"
+#include "reference_b.hpp"
+
+// GCC 12 warns falsely about vectors inside braced tables of cases.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+using namespace dxfclean;
+
+namespace {
+
+Path open(std::vector<Point> pts) { return {std::move(pts), false}; }
+Path closed(std::vector<Point> pts) { return {std::move(pts), true}; }
+
+// n + 1 points on a circle of radius r from angle 0 to `degrees`.
+std::vector<Point> arc(double r, double degrees, int n) {
+    std::vector<Point> pts;
+    for (int k = 0; k <= n; ++k) {
+        const double a = degrees * k / n * 3.141592653589793 / 180.0;
+        pts.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    return pts;
+}
+
+// A zig-zag from x0 to x1 that crosses the x axis at every step.
+std::vector<Point> zigzag(double x0, double x1, int teeth) {
+    std::vector<Point> pts;
+    for (int k = 0; k <= teeth; ++k)
+        pts.push_back({x0 + (x1 - x0) * k / teeth, k % 2 ? 1.0 : -1.0});
+    return pts;
+}
+
+}  // namespace
+
+TEST(MergeOpenpath, JoinsAndOrders) {
+    struct Case {
+        const char* name;
+        PathList in;
+        double tol;
+        PathList expected;
+    };
+    const Path a = open({{0, 0}, {5, 5}}), b = closed({{50, 50}, {60, 50}, {60, 60}});
+    const Path c = open({{100, 0}, {105, 3}});
+    const std::vector<Case> cases = {
+        {"closed paths move to the front", {a, b, c}, 0.1, {b, a, c}},
+        {"the chain's own end is the joint",
+         {open({{0, 0}, {10, 0}}), open({{10, 0.05}, {20, 0.05}})},
+         0.1,
+         {open({{0, 0}, {10, 0}, {20, 0.05}})}},
+        {"gap wider than the tolerance", {open({{0, 0}, {10, 0}}), open({{10.3, 0}, {20, 0}})},
+         0.1,
+         {open({{0, 0}, {10, 0}}), open({{10.3, 0}, {20, 0}})}},
+        {"a reversed piece and a prepended one",
+         {open({{10, 0}, {20, 0}}), open({{30, 0}, {20, 0.1}}), open({{0, 5}, {10, 0.1}})},
+         0.5,
+         {open({{0, 5}, {10, 0}, {20, 0}, {30, 0}})}},
+        {"a chain whose ends meet closes",
+         {open({{0, 0}, {10, 0}, {10, 10}}), open({{10, 10}, {0, 10}, {0, 0.2}})},
+         0.5,
+         {closed({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0.2}})}},
+        {"coinciding ends drop the repeated point",
+         {open({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}})},
+         0.1,
+         {closed({{0, 0}, {10, 0}, {10, 10}, {0, 10}})}},
+        {"three points P, Q, P keep all three", {open({{0, 0}, {5, 0}, {0, 0}})}, 0.1,
+         {closed({{0, 0}, {5, 0}, {0, 0}})}},
+        {"a one-point path seeds a chain of its own",
+         {open({{0, 0}}), open({{0.05, 0}, {3, 0}})},
+         0.1,
+         {open({{0, 0}, {3, 0}})}},
+        {"an arc whose ends are close stays open",
+         {open(arc(10, 340, 34))},
+         4.0,
+         {open(arc(10, 340, 34))}},
+    };
+    for (const Case& cs : cases) {
+        PathList paths = cs.in;
+        cleanup::merge_openpath(paths, cs.tol);
+        EXPECT_EQ(paths, cs.expected) << cs.name;
+    }
+}
+
+TEST(MergeOpenpath, NearTiesGoToTheStraighterContinuation) {
+    // Chain end (10, 0) heading +x; candidates 0.2 and 0.24 away (limit 0.25 at tol 0.5).
+    const Path chain = open({{0, 0}, {10, 0}});
+    const Path bent = open({{10.2, 0}, {10.2, 10}});      // leaves at 90 degrees
+    const Path straight = open({{10, 0.24}, {20, 0.24}});  // continues straight on
+    PathList paths = {chain, bent, straight};
+    cleanup::merge_openpath(paths, 0.5);
+    EXPECT_EQ(paths[0].points.back(), (Point{20, 0.24}));
+    // Equal scores: the first found (the lower index in the same cell) wins.
+    const Path shorter = open({{10.2, 0}, {15, 0}}), longer = open({{10.2, 0}, {30, 0}});
+    for (const auto& [first, second] : {std::pair{shorter, longer}, {longer, shorter}}) {
+        paths = {chain, first, second};
+        cleanup::merge_openpath(paths, 0.5);
+        ASSERT_EQ(paths.size(), 2u);
+        EXPECT_EQ(paths[1], second);
+    }
+}
+
+TEST(MergeOpenpath, ReversedCandidatesAreScoredByTheirChord) {
+    // Both near ends are last points. The hooked path's last segment points straight on, but its
+    // chord from last to first point turns back, so the plain line wins.
+    const Path chain = open({{0, 0}, {10, 0}});
+    const Path hooked = open({{0, 3}, {9.9, 3}, {9.9, 0.2}, {10.1, 0.2}});
+    const Path line = open({{18, 1}, {10.1, 0.1}});
+    PathList paths = {chain, hooked, line};
+    cleanup::merge_openpath(paths, 0.5);
+    EXPECT_EQ(paths[0].points.back(), (Point{18, 1}));
+}
+
+TEST(MergeOpenpath, RefusedPiecesStayAvailable) {
+    // Joined at the zig-zag's end (10, -1), the piece would run back along the axis across the
+    // zig-zag; segments 8 and 9 at the joint are not tested.
+    const Path chain = open(zigzag(0, 10, 10));
+    const Path four = open({{10, -1.2}, {10.5, 0}, {3.9, 0}});   // crosses 7, 6, 5, 4
+    const Path three = open({{10, -1.2}, {10.5, 0}, {4.9, 0}});  // crosses 7, 6, 5
+    PathList paths = {chain, four};
+    cleanup::merge_openpath(paths, 0.5);
+    EXPECT_EQ(paths, (PathList{chain, four}));
+    paths = {chain, three};
+    cleanup::merge_openpath(paths, 0.5);
+    EXPECT_EQ(paths.size(), 1u);
+    // Refused at the end, joined at the start: it crosses only the first two segments (twice
+    // each), which are tested from the end but not from the start.
+    const Path both_ends = open({{10, -1.2}, {10, -3}, {-1, -3}, {-1, 0}, {1.8, 0}, {1.8, 0.4},
+                                 {-0.5, 0.4}, {-0.2, -1.1}});
+    paths = {chain, both_ends};
+    cleanup::merge_openpath(paths, 0.5);
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_EQ(paths[0].points.front(), (Point{10, -1.2}));
+}
+
+TEST(IsCross, CountsCrossingsWithTheOlderChain) {
+    const std::vector<Point> chain = zigzag(0, 10, 10);  // 11 points, 10 segments
+    const std::vector<Point> at_end = {{10.5, 0}, {3.9, 0}};              // 4 tested crossings
+    const std::vector<Point> at_start = {{6.1, 0}, {-0.5, 0}, {-0.5, -1.1}};  // 4 as well
+    for (auto is_cross : {&cleanup::is_cross, &reference_b::is_cross}) {
+        EXPECT_TRUE(is_cross(chain, at_end, 3));
+        EXPECT_FALSE(is_cross(chain, at_end, 4));
+        EXPECT_FALSE(is_cross(chain, {{-5, 0}}, 3)) << "a two-point piece gives one point";
+        EXPECT_FALSE(is_cross({{0, -1}, {1, 1}, {2, -1}}, {{0, 0}, {2, 0}, {0, 0.5}, {2, 0.5}}, 0))
+            << "a chain of three points never refuses";
+    }
+    for (auto is_cross2 : {&cleanup::is_cross2, &reference_b::is_cross2}) {
+        EXPECT_TRUE(is_cross2(chain, at_start, 3));
+        EXPECT_FALSE(is_cross2(chain, at_start, 4));
+    }
+}
+
+namespace {
+
+PathList run_merge(PathList paths, double tol, bool reference) {
+    if (reference) reference_b::merge_openpath(paths, tol);
+    else cleanup::merge_openpath(paths, tol);
+    return paths;
+}
+
+}  // namespace
+
+TEST(MergeOpenpath, MatchesPlainLoopsAndKeepsEveryPath) {
+    std::mt19937 rng(5);
+    for (int round = 0; round < 300; ++round) {
+        test_b::DrawingShape shape;
+        shape.paths = 2 + round % 60;
+        shape.max_points = 1 + round % 7;
+        shape.extent = round % 3 ? 10 : 40;
+        shape.snap = round % 4 == 3 ? 0 : 0.5;
+        shape.closed_share = 0.15;
+        const PathList in = test_b::random_drawing(rng, shape);
+        const double tol = (round % 4 + 1) * 0.5;
+        const PathList out = run_merge(in, tol, false);
+        ASSERT_EQ(out, run_merge(in, tol, true)) << "round " << round;
+        ASSERT_EQ(out, run_merge(in, tol, false)) << "round " << round;
+
+        std::size_t n_closed = 0, n_open = 0, pts_in = 0, pts_out = 0;
+        std::vector<std::pair<double, double>> all_in, all_out;
+        for (const Path& p : in) {
+            (p.closed ? n_closed : n_open) += 1;
+            pts_in += p.points.size();
+            for (const Point& q : p.points) all_in.push_back({q.x, q.y});
+        }
+        for (std::size_t k = 0; k < out.size(); ++k) {
+            ASSERT_FALSE(out[k].points.empty());
+            pts_out += out[k].points.size();
+            for (const Point& q : out[k].points) all_out.push_back({q.x, q.y});
+        }
+        // Closed inputs first, unchanged and in order.
+        std::size_t c = 0;
+        for (const Path& p : in)
+            if (p.closed) ASSERT_EQ(out[c++], p);
+        // Every point comes from the input; each join drops the joint, each chain at most one
+        // closing repeat.
+        std::sort(all_in.begin(), all_in.end());
+        std::sort(all_out.begin(), all_out.end());
+        ASSERT_TRUE(std::includes(all_in.begin(), all_in.end(), all_out.begin(), all_out.end()));
+        const std::size_t chains = out.size() - n_closed;
+        ASSERT_LE(chains, n_open);
+        ASSERT_GE(pts_in - pts_out, n_open - chains);
+        ASSERT_LE(pts_in - pts_out, n_open);
+    }
+}
+
+TEST(Pass5, EndToEndCases) {
+    struct Case {
+        const char* name;
+        PathList in, expected;
+    };
+    const std::vector<Case> cases = {
+        {"empty stays empty", {}, {}},
+        {"joined at the second stage after an empty first",
+         {open({{0, 0}, {10, 0}}), open({{10.3, 0}, {20, 0}})},
+         {open({{0, 0}, {10, 0}, {20, 0}})}},
+        {"0.8 apart stays apart when nothing joins at 0.5",
+         {open({{0, 0}, {10, 0}}), open({{10.8, 0}, {20, 0}})},
+         {open({{0, 0}, {10, 0}}), open({{10.8, 0}, {20, 0}})}},
+        {"0.8 apart joins once something joined at 0.5",
+         {open({{0, 0}, {10, 0}}), open({{10.8, 0}, {20, 0}}), open({{0, 50}, {10, 50}}),
+          open({{10.3, 50}, {20, 50}})},
+         {open({{0, 0}, {10, 0}, {20, 0}}), open({{0, 50}, {10, 50}, {20, 50}})}},
+        {"ends 1.5 apart close in the sweep",
+         {open({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 1.5}})},
+         {closed({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 1.5}})}},
+        {"an arc with close ends stays open", {open(arc(10, 354, 59))}, {open(arc(10, 354, 59))}},
+    };
+    for (const Case& c : cases) {
+        PathList paths = c.in;
+        cleanup::pass5(paths);
+        EXPECT_EQ(paths, c.expected) << c.name;
+    }
+}
+
+TEST(Pass5, MatchesPlainLoopsOnRandomDrawings) {
+    std::mt19937 rng(9);
+    for (int round = 0; round < 150; ++round) {
+        test_b::DrawingShape shape;
+        shape.paths = 2 + round % 50;
+        shape.max_points = 2 + round % 9;
+        shape.extent = 15;
+        shape.snap = round % 3 ? 0.25 : 0;
+        shape.spike_share = round % 5 == 0 ? 0.1 : 0;
+        PathList fast = test_b::random_drawing(rng, shape), plain = fast;
+        cleanup::pass5(fast);
+        reference_b::pass5(plain);
+        ASSERT_EQ(fast, plain) << "round " << round;
+        for (const Path& p : fast) ASSERT_FALSE(p.points.empty());
+    }
+}
+
+TEST(ChainCrossings, IndexedCountsMatchThePlainTest) {
+    // Long nearly collinear runs with large coordinates make the computed crossings of nearly
+    // parallel segments depend on rounding; the index must count exactly what the loop counts.
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int round = 0; round < 60; ++round) {
+        const bool slanted = round % 2 == 0;
+        auto point = [&](double s) {
+            const double jitter = round % 3 == 0 ? (u(rng) - 0.5) * 1e-9 : (u(rng) - 0.5) * 20;
+            return slanted ? Point{1000 + s * 0.6, 3000 + s * 0.8 + jitter}
+                           : Point{s * 30, (u(rng) - 0.5) * 40};
+        };
+        std::vector<Point> seed;
+        for (int k = 0; k < 4; ++k) seed.push_back(point(u(rng) * 2000));
+        cleanup::detail::Chain chain(seed);
+        cleanup::detail::ChainCrossings index({5000, 5000});
+        for (int step = 0; step < 40; ++step) {
+            std::vector<Point> piece;
+            const int len = 1 + static_cast<int>(u(rng) * 6);
+            for (int k = 0; k < len; ++k) piece.push_back(point(u(rng) * 2000));
+            const bool prepend = u(rng) < 0.4;
+            const std::size_t segs = chain.size() - 1, skip = std::min<std::size_t>(2, segs);
+            const std::size_t begin = prepend ? skip : 0, end = prepend ? segs : segs - skip;
+            const cleanup::detail::AddedPart add{piece.data(), piece.size(),
+                                                 prepend ? chain.front() : chain.back(), prepend};
+            for (int max_cross = 0; max_cross < 6; ++max_cross) {
+                const bool plain = cleanup::detail::crossings_exceed(
+                    [&](std::size_t k) { return chain[k]; }, begin, end, add, max_cross);
+                ASSERT_EQ(index.exceed(chain, begin, end, add, max_cross), plain)
+                    << "round " << round << " step " << step;
+            }
+            if (prepend) chain.prepend(piece);
+            else chain.append(piece);
+        }
+    }
+}
