@@ -1,5 +1,6 @@
 #include "cleanup/chain_crossings.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -11,6 +12,9 @@ namespace {
 // computed crossing lies within a tiny multiple of the segment lengths of both segments.
 constexpr double parallel_sine = 1e-6;
 constexpr int max_levels = 80;
+// Lines with more segments than this keep them ordered along the line.
+constexpr std::uint32_t ordered_line_from = 32;
+constexpr std::uint32_t no_node = 0xFFFFFFFF;
 
 std::optional<std::int64_t> key_of(double v, double cell) {
     const double q = std::floor(v / cell);
@@ -48,6 +52,8 @@ std::size_t ChainCrossings::KeyHash::operator()(const Key& k) const noexcept {
     h ^= static_cast<std::uint64_t>(k.y) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
     h ^= static_cast<std::uint64_t>(k.level_or_bucket) * 0xBF58476D1CE4E5B9ull;
     h ^= h >> 31;
+    h *= 0x94D049BB133111EBull;
+    h ^= h >> 29;
     return static_cast<std::size_t>(h);
 }
 
@@ -61,17 +67,21 @@ ChainCrossings::ChainCrossings(const CrossingScale& scale)
     bucket_width_ = std::numbers::pi / static_cast<double>(buckets_);
 }
 
+std::uint32_t ChainCrossings::push_node(std::uint32_t item, std::uint32_t next) {
+    nodes_.push_back({item, next});
+    return static_cast<std::uint32_t>(nodes_.size() - 1);
+}
+
 void ChainCrossings::insert(const Point& a, const Point& b, long tag) {
     const double dx = b.x - a.x, dy = b.y - a.y;
     if (dx == 0 && dy == 0) return;  // never crosses anything
     const auto id = static_cast<std::uint32_t>(items_.size());
-    items_.push_back({a, b, tag});
+    items_.push_back({a, b, tag, 0.0});
     seen_.push_back(0);
     if (!finite(a, b)) {
         unplaced_.push_back(id);
         return;
     }
-    longest_ = std::max(longest_, std::hypot(dx, dy));
     // By place: at the level where the box spans at most 2 x 2 cells.
     const Box box = box_of(a, b);
     const double extent = std::max(box.maxx - box.minx, box.maxy - box.miny);
@@ -80,18 +90,59 @@ void ChainCrossings::insert(const Point& a, const Point& b, long tag) {
     const double cell = std::ldexp(base_cell_, level);
     const auto x0 = key_of(box.minx, cell), x1 = key_of(box.maxx, cell);
     const auto y0 = key_of(box.miny, cell), y1 = key_of(box.maxy, cell);
-    const double th = line_angle(a, b);
-    const auto bucket = std::min(buckets_ - 1, static_cast<std::int64_t>(th / bucket_width_));
+    // By line: direction bucket and offset across it, in the bucket's frame.
+    const auto bucket = std::min(
+        buckets_ - 1, static_cast<std::int64_t>(line_angle(a, b) / bucket_width_));
     const double phi = static_cast<double>(bucket) * bucket_width_;
-    const auto off = key_of(-a.x * std::sin(phi) + a.y * std::cos(phi), line_cell_);
+    const double c = std::cos(phi), sn = std::sin(phi);
+    const auto off = key_of(-a.x * sn + a.y * c, line_cell_);
     if (level >= max_levels || !x0 || !x1 || !y0 || !y1 || !off) {
         unplaced_.push_back(id);
         return;
     }
+    longest_ = std::max(longest_, std::hypot(dx, dy));
+    if (level_items_[level].empty())
+        levels_in_use_.insert(std::upper_bound(levels_in_use_.begin(), levels_in_use_.end(), level),
+                              level);
     level_items_[level].push_back(id);
     for (std::int64_t cx = *x0; cx <= *x1; ++cx)
-        for (std::int64_t cy = *y0; cy <= *y1; ++cy) by_place_[{level, cx, cy}].push_back(id);
-    by_line_[{bucket, *off, 0}].push_back(id);
+        for (std::int64_t cy = *y0; cy <= *y1; ++cy) {
+            std::uint32_t& head = by_place_.get_or_add({level, cx, cy}, no_node);
+            head = push_node(id, head);
+        }
+    const double along_a = a.x * c + a.y * sn, along_b = b.x * c + b.y * sn;
+    items_[id].along = std::min(along_a, along_b);
+    const auto fresh = static_cast<std::uint32_t>(lines_.size());
+    const std::uint32_t index = by_line_.get_or_add({bucket, *off, 0}, fresh);
+    if (index == fresh) lines_.emplace_back();
+    Line& line = lines_[index];
+    line.longest = std::max(line.longest, std::abs(along_b - along_a));
+    add_to_line(line, id);
+}
+
+void ChainCrossings::add_to_line(Line& line, std::uint32_t id) {
+    ++line.count;
+    const double at = items_[id].along;
+    if (!line.ordered) {
+        line.head = push_node(id, line.head);
+        if (line.count <= ordered_line_from) return;
+        for (std::uint32_t n = line.head; n != no_node; n = nodes_[n].next)
+            line.sorted.emplace_back(items_[nodes_[n].item].along, nodes_[n].item);
+        std::sort(line.sorted.begin(), line.sorted.end());
+        line.ordered = true;
+        return;
+    }
+    if (at >= line.sorted.back().first) {
+        line.sorted.emplace_back(at, id);
+        return;
+    }
+    line.late.emplace_back(at, id);
+    if (line.late.size() <= 64 + line.sorted.size() / 8) return;
+    std::sort(line.late.begin(), line.late.end());
+    const auto mid = static_cast<std::ptrdiff_t>(line.sorted.size());
+    line.sorted.insert(line.sorted.end(), line.late.begin(), line.late.end());
+    std::inplace_merge(line.sorted.begin(), line.sorted.begin() + mid, line.sorted.end());
+    line.late.clear();
 }
 
 void ChainCrossings::catch_up(const Chain& chain) {
@@ -114,7 +165,8 @@ void ChainCrossings::catch_up(const Chain& chain) {
 }
 
 template <class Fn>
-void ChainCrossings::for_each_candidate(const Point& s0, const Point& s1, Fn&& fn) const {
+void ChainCrossings::for_each_candidate(const Point& s0, const Point& s1, const Box& added,
+                                        Fn&& fn) const {
     if (!finite(s0, s1)) {
         for (std::size_t id = 0; id < items_.size(); ++id) fn(static_cast<std::uint32_t>(id));
         return;
@@ -123,9 +175,8 @@ void ChainCrossings::for_each_candidate(const Point& s0, const Point& s1, Fn&& f
     // By place, around the new segment.
     const double reach = 1e-8 * (std::hypot(s1.x - s0.x, s1.y - s0.y) + longest_);
     const Box box = box_of(s0, s1);
-    for (int level = 0; level < max_levels; ++level) {
+    for (int level : levels_in_use_) {
         const auto& members = level_items_[level];
-        if (members.empty()) continue;
         const double cell = std::ldexp(base_cell_, level);
         const auto x0 = key_of(box.minx - reach, cell), x1 = key_of(box.maxx + reach, cell);
         const auto y0 = key_of(box.miny - reach, cell), y1 = key_of(box.maxy + reach, cell);
@@ -136,27 +187,58 @@ void ChainCrossings::for_each_candidate(const Point& s0, const Point& s1, Fn&& f
             continue;
         }
         for (std::int64_t cx = *x0; cx <= *x1; ++cx)
-            for (std::int64_t cy = *y0; cy <= *y1; ++cy) {
-                auto it = by_place_.find({level, cx, cy});
-                if (it != by_place_.end())
-                    for (std::uint32_t id : it->second) fn(id);
-            }
+            for (std::int64_t cy = *y0; cy <= *y1; ++cy)
+                for (std::uint32_t n = by_place_.find({level, cx, cy}); n != no_node;
+                     n = nodes_[n].next)
+                    fn(nodes_[n].item);
     }
-    // By line: the same or a neighbouring direction bucket, offsets within one cell.
-    const auto bucket =
-        std::min(buckets_ - 1, static_cast<std::int64_t>(line_angle(s0, s1) / bucket_width_));
+    // By line: the same or a neighbouring direction bucket, offsets within one cell, and only
+    // segments whose extent along the line meets that of the added part's box (the box test
+    // drops every other one).
+    const double th = line_angle(s0, s1);
+    const auto bucket = std::min(buckets_ - 1, static_cast<std::int64_t>(th / bucket_width_));
+    const double max_turn = parallel_sine * 1.01 + 1e-12;  // angle of the flattest pair, rounded up
+    const double below = th - static_cast<double>(bucket) * bucket_width_;
+    const double above = static_cast<double>(bucket + 1) * bucket_width_ - th;
+    const double slack = 4e-9 + 4e-15 * scale_.magnitude;
     for (std::int64_t db = -1; db <= 1; ++db) {
+        if ((db < 0 && below > max_turn) || (db > 0 && above > max_turn)) continue;
         const std::int64_t b = (bucket + db + buckets_) % buckets_;
         const double phi = static_cast<double>(b) * bucket_width_;
-        const auto off = key_of(-s0.x * std::sin(phi) + s0.y * std::cos(phi), line_cell_);
-        if (!off) {
+        const double c = std::cos(phi), sn = std::sin(phi);
+        const double offset = -s0.x * sn + s0.y * c;
+        const auto off0 = key_of(offset - line_cell_, line_cell_);
+        const auto off1 = key_of(offset + line_cell_, line_cell_);
+        if (!off0 || !off1) {
             for (std::size_t id = 0; id < items_.size(); ++id) fn(static_cast<std::uint32_t>(id));
             return;
         }
-        for (std::int64_t d = -1; d <= 1; ++d) {
-            auto it = by_line_.find({b, *off + d, 0});
-            if (it != by_line_.end())
-                for (std::uint32_t id : it->second) fn(id);
+        double lo = INFINITY, hi = -INFINITY;
+        for (double x : {added.minx, added.maxx})
+            for (double y : {added.miny, added.maxy}) {
+                lo = std::min(lo, x * c + y * sn);
+                hi = std::max(hi, x * c + y * sn);
+            }
+        for (std::int64_t o = *off0; o <= *off1; ++o) {
+            const std::uint32_t index = by_line_.find({b, o, 0});
+            if (index == FlatKeyMap<Key, KeyHash>::absent) continue;
+            const Line& line = lines_[index];
+            // A segment's box reaches past its own extent along the line only by a square of
+            // the bucket width times its length.
+            const double reach_along = slack + 1e-9 * line.longest;
+            const double from = lo - reach_along - line.longest, to = hi + reach_along;
+            if (line.ordered) {
+                auto e = std::lower_bound(line.sorted.begin(), line.sorted.end(),
+                                          std::pair{from, std::uint32_t{0}});
+                for (; e != line.sorted.end() && e->first <= to; ++e) fn(e->second);
+                for (const auto& [at, item] : line.late)
+                    if (at >= from && at <= to) fn(item);
+                continue;
+            }
+            for (std::uint32_t n = line.head; n != no_node; n = nodes_[n].next) {
+                const double at = items_[nodes_[n].item].along;
+                if (at >= from && at <= to) fn(nodes_[n].item);
+            }
         }
     }
 }
@@ -184,7 +266,7 @@ bool ChainCrossings::exceed(const Chain& chain, std::size_t begin, std::size_t e
             if (boxes_apart(box_of(c.a, c.b), nb)) return;
             if (seg_intersect(c.a, c.b, s0, s1) && ++count > max_cross) over = true;
         };
-        for_each_candidate(s0, s1, test);
+        for_each_candidate(s0, s1, nb, test);
         if (over) return true;
     }
     return false;

@@ -6,11 +6,11 @@
 // anywhere along the line). Together they find every pair the plain test could count.
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "cleanup/added_part.hpp"
 #include "cleanup/chain.hpp"
+#include "cleanup/flat_key_map.hpp"
 
 namespace dxfclean::cleanup::detail {
 
@@ -34,21 +34,37 @@ public:
 private:
     struct Item {
         Point a, b;
-        long tag;  // chain tag of the segment's start point
+        long tag;       // chain tag of the segment's start point
+        double along;   // where it starts along its line (lines only)
     };
     struct Key {
-        std::int64_t level_or_bucket, x, y;
+        std::int64_t level_or_bucket = 0, x = 0, y = 0;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
         std::size_t operator()(const Key& k) const noexcept;
     };
-    using Cells = std::unordered_map<Key, std::vector<std::uint32_t>, KeyHash>;
+    // Items of one cell or line as a list threaded through a shared pool.
+    struct Node {
+        std::uint32_t item, next;
+    };
+    // Segments along nearly one line. Long lines are kept ordered by where their segments start,
+    // so that only those reaching the added part are looked at: a sorted run (a chain running on
+    // along the line appends to it) and a few late arrivals merged in now and then.
+    struct Line {
+        std::uint32_t head = 0xFFFFFFFF;
+        std::uint32_t count = 0;
+        double longest = 0;
+        bool ordered = false;
+        std::vector<std::pair<double, std::uint32_t>> sorted, late;
+    };
+    void add_to_line(Line& line, std::uint32_t id);
 
     void catch_up(const Chain& chain);
     void insert(const Point& a, const Point& b, long tag);
+    std::uint32_t push_node(std::uint32_t item, std::uint32_t next);
     template <class Fn>
-    void for_each_candidate(const Point& s0, const Point& s1, Fn&& fn) const;
+    void for_each_candidate(const Point& s0, const Point& s1, const Box& added, Fn&& fn) const;
 
     CrossingScale scale_;
     double base_cell_;
@@ -61,9 +77,12 @@ private:
     long lo_tag_ = 0, hi_tag_ = 0;  // start tags of the chain segments already indexed
     bool started_ = false;
     double longest_ = 0;
-    Cells by_place_;  // key: (level, cx, cy)
-    Cells by_line_;   // key: (direction bucket, offset cell, 0)
+    std::vector<Node> nodes_;
+    FlatKeyMap<Key, KeyHash> by_place_;  // (level, cx, cy) -> list head
+    FlatKeyMap<Key, KeyHash> by_line_;   // (direction bucket, offset cell, 0) -> line
+    std::vector<Line> lines_;
     std::vector<std::vector<std::uint32_t>> level_items_;
+    std::vector<int> levels_in_use_;
     std::vector<std::uint32_t> unplaced_;  // items without finite keys: always looked at
 };
 

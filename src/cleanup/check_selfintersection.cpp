@@ -59,31 +59,42 @@ std::vector<Path> split_at(const Path& path, const detail::SelfCrossing& c) {
 
 void check_selfintersection(PathList& paths) {
     if (paths.empty()) return;
+    // A path found without a crossing is unchanged in the next iteration and is not searched
+    // again; only the pieces of split paths are.
+    std::vector<char> clean(paths.size(), 0);
+    detail::SelfCrossingFinder finder;
     for (int iteration = 0; iteration < max_iterations; ++iteration) {
         // The pieces of every split path, found before anything is moved, so that a failure
         // leaves the drawing of the last completed iteration.
         std::vector<std::pair<std::size_t, std::vector<Path>>> splits;
         std::size_t total = paths.size();
         for (std::size_t k = 0; k < paths.size(); ++k) {
-            if (paths[k].points.size() < 4) continue;
-            if (auto c = detail::first_self_crossing(paths[k].points, paths[k].closed)) {
+            if (clean[k] || paths[k].points.size() < 4) continue;
+            if (auto c = finder.find(paths[k].points, paths[k].closed)) {
                 splits.emplace_back(k, split_at(paths[k], *c));
                 total += splits.back().second.size() - 1;
             }
         }
         if (splits.empty()) return;
         PathList next;
+        std::vector<char> next_clean;
         next.reserve(total);
+        next_clean.reserve(total);
         std::size_t s = 0;
         for (std::size_t k = 0; k < paths.size(); ++k) {
             if (s < splits.size() && splits[s].first == k) {
-                for (Path& piece : splits[s].second) next.push_back(std::move(piece));
+                for (Path& piece : splits[s].second) {
+                    next.push_back(std::move(piece));
+                    next_clean.push_back(0);
+                }
                 ++s;
             } else {
                 next.push_back(std::move(paths[k]));
+                next_clean.push_back(1);
             }
         }
         paths = std::move(next);
+        clean = std::move(next_clean);
     }
 }
 

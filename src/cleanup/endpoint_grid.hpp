@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "model/geometry.hpp"
@@ -35,12 +34,31 @@ private:
         bool reversed;
         double dist;
     };
-    // Cells hold ascending indices, so a cell is visited in ascending index order.
-    std::vector<std::uint32_t>* cell(const CellKey& key, bool create);
+    // The ends of an open path, read without following its point vector.
+    struct Ends {
+        Point first, second, last;
+        bool registered;  // at least 2 points
+    };
+    // A cell holds ascending indices, so it is visited in ascending index order. Most cells hold
+    // one or two ends, kept in the slot itself; larger ones move to a separate list.
+    struct Slot {
+        CellKey key;
+        std::uint32_t n = empty;
+        std::uint32_t items[3];  // items[0] names the separate list when n > 3
+        static constexpr std::uint32_t empty = 0xFFFFFFFF;
+    };
+    Slot* find_slot(const CellKey& key);
+    Slot& slot_for(const CellKey& key);
+    void insert_into(Slot& s, std::uint32_t id);
+    void erase_from(Slot& s, std::uint32_t id);
+    template <class Fn>
+    void for_each_in(const Slot& s, Fn&& fn) const;
 
-    std::vector<const std::vector<Point>*> open_;
+    std::vector<Ends> ends_;
     double tol_, cell_size_;
-    std::unordered_map<CellKey, std::vector<std::uint32_t>, CellKeyHash> cells_;
+    std::vector<Slot> slots_;  // open addressing, never shrinks
+    std::size_t used_slots_ = 0;
+    std::vector<std::vector<std::uint32_t>> large_;
     std::vector<std::uint32_t> visited_;
     std::uint32_t stamp_ = 0;
     std::vector<Candidate> found_;

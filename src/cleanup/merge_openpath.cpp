@@ -15,8 +15,11 @@ using detail::Chain;
 using detail::ChainCrossings;
 using detail::EndpointGrid;
 
-// Below this many segment pairs the plain crossing test is cheaper than indexing the chain.
-constexpr std::size_t plain_test_pairs = 512;
+// The plain crossing test compares every tested chain segment's box with the added part's box
+// and tests the near ones against every added segment. While the chain is short and that work
+// small, it is cheaper than keeping an index of the chain.
+constexpr std::size_t plain_chain_segments = 4096;
+constexpr std::size_t plain_test_pairs = 16384;
 
 constexpr int max_cross = 3;
 
@@ -33,9 +36,15 @@ public:
         const std::size_t begin = prepend ? skip : 0, end = prepend ? segs : segs - skip;
         const AddedPart add{new_pts.data(), new_pts.size(),
                             prepend ? chain.front() : chain.back(), prepend};
-        if ((end - begin) * new_pts.size() <= plain_test_pairs)
-            return detail::crossings_exceed([&](std::size_t k) { return chain[k]; }, begin, end,
-                                            add, max_cross);
+        if (!index_ && end - begin <= plain_chain_segments) {
+            const detail::Box nb = add.box();
+            std::size_t near = 0;
+            for (std::size_t c = begin; c < end; ++c)
+                near += !detail::boxes_apart(detail::box_of(chain[c], chain[c + 1]), nb);
+            if (near * new_pts.size() <= plain_test_pairs)
+                return detail::crossings_exceed([&](std::size_t k) { return chain[k]; }, begin,
+                                                end, add, max_cross);
+        }
         if (!index_) {
             if (!scale_)
                 scale_ = std::make_unique<detail::CrossingScale>(

@@ -13,43 +13,6 @@ namespace {
 // crossings by geometry (long diagonal segments among many short ones).
 double filing_budget(std::size_t segs) { return 16.0 * static_cast<double>(segs) + 65536.0; }
 
-// Cell index of first creation, by key; open addressing, since paths can fill millions of cells.
-class CellRanks {
-public:
-    explicit CellRanks(std::size_t expected) {
-        std::size_t cap = 16;
-        while (cap < expected * 2) cap *= 2;
-        slots_.assign(cap, Slot{});
-    }
-    std::uint32_t rank(const CellKey& key) {
-        if ((count_ + 1) * 2 > slots_.size()) grow();
-        Slot& s = find(key);
-        if (!s.used) s = {key, count_++, true};
-        return s.rank;
-    }
-    std::uint32_t size() const { return count_; }
-
-private:
-    struct Slot {
-        CellKey key;
-        std::uint32_t rank = 0;
-        bool used = false;
-    };
-    Slot& find(const CellKey& key) {
-        std::size_t i = CellKeyHash{}(key) & (slots_.size() - 1);
-        while (slots_[i].used && !(slots_[i].key == key)) i = (i + 1) & (slots_.size() - 1);
-        return slots_[i];
-    }
-    void grow() {
-        std::vector<Slot> old(slots_.size() * 2);
-        old.swap(slots_);
-        for (const Slot& s : old)
-            if (s.used) find(s.key) = s;
-    }
-    std::vector<Slot> slots_;
-    std::uint32_t count_ = 0;
-};
-
 }  // namespace
 
 std::optional<double> self_crossing_t(const PathSegments& segs, std::size_t a, std::size_t b) {
@@ -69,70 +32,102 @@ bool pair_is_skipped(const PathSegments& segs, std::size_t a, std::size_t b) {
     return b - a < 2 || (segs.closed && a == 0 && b == segs.count - 1);
 }
 
-std::optional<PathGrid> path_grid(const PathSegments& segs) {
-    std::vector<double> lengths;
-    lengths.reserve(segs.count);
+void SelfCrossingFinder::CellRanks::reset(std::size_t expected) {
+    std::size_t cap = 16;
+    while (cap < expected * 2) cap *= 2;
+    if (slots_.size() < cap) slots_.resize(cap);
+    std::fill(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(cap), Slot{});
+    mask_ = cap - 1;
+    count_ = 0;
+}
+
+SelfCrossingFinder::CellRanks::Slot& SelfCrossingFinder::CellRanks::find(const CellKey& key) {
+    std::size_t i = CellKeyHash{}(key) & mask_;
+    while (slots_[i].used && !(slots_[i].key == key)) i = (i + 1) & mask_;
+    return slots_[i];
+}
+
+void SelfCrossingFinder::CellRanks::grow() {
+    const std::size_t cap = (mask_ + 1) * 2;
+    std::vector<Slot> old(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(mask_ + 1));
+    if (slots_.size() < cap) slots_.resize(cap);
+    std::fill(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(cap), Slot{});
+    mask_ = cap - 1;
+    for (const Slot& s : old)
+        if (s.used) find(s.key) = s;
+}
+
+std::uint32_t SelfCrossingFinder::CellRanks::rank(const CellKey& key) {
+    if ((count_ + 1) * 2 > mask_ + 1) grow();
+    Slot& s = find(key);
+    if (!s.used) s = {key, count_++, true};
+    return s.rank;
+}
+
+bool SelfCrossingFinder::make_grid(const PathSegments& segs) {
+    lengths_.clear();
     for (std::size_t k = 0; k < segs.count; ++k) {
         const double len =
             std::hypot(segs.end(k).x - segs.start(k).x, segs.end(k).y - segs.start(k).y);
-        if (len > 1e-12) lengths.push_back(len);
+        if (len > 1e-12) lengths_.push_back(len);
     }
-    if (lengths.empty()) return std::nullopt;
-    auto mid = lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() / 2);
-    std::nth_element(lengths.begin(), mid, lengths.end());
-    PathGrid grid{std::max(*mid * 2.0, 0.1), std::vector<CellRect>(segs.count), 0.0};
+    if (lengths_.empty()) return false;
+    auto mid = lengths_.begin() + static_cast<std::ptrdiff_t>(lengths_.size() / 2);
+    std::nth_element(lengths_.begin(), mid, lengths_.end());
+    cell_ = std::max(*mid * 2.0, 0.1);
+    rects_.resize(segs.count);
+    filed_ = 0;
     for (std::size_t k = 0; k < segs.count; ++k) {
         const Point s = segs.start(k), e = segs.end(k);
-        CellRect& r = grid.rects[k];
-        r = {cell_index(std::min(s.x, e.x), grid.cell), cell_index(std::max(s.x, e.x), grid.cell),
-             cell_index(std::min(s.y, e.y), grid.cell), cell_index(std::max(s.y, e.y), grid.cell)};
-        grid.filed += (static_cast<double>(r.ix1 - r.ix0) + 1) *
-                      (static_cast<double>(r.iy1 - r.iy0) + 1);
+        CellRect& r = rects_[k];
+        r = {cell_index(std::min(s.x, e.x), cell_), cell_index(std::max(s.x, e.x), cell_),
+             cell_index(std::min(s.y, e.y), cell_), cell_index(std::max(s.y, e.y), cell_)};
+        filed_ += (static_cast<double>(r.ix1 - r.ix0) + 1) *
+                  (static_cast<double>(r.iy1 - r.iy0) + 1);
     }
-    return grid;
+    return true;
 }
 
-std::optional<SelfCrossing> first_self_crossing_by_walk(const PathSegments& segs,
-                                                        const PathGrid& grid) {
-    const auto& rects = grid.rects;
+std::optional<SelfCrossing> SelfCrossingFinder::by_walk(const PathSegments& segs) {
     // Fill the buckets: cell ranks in creation order, then each bucket's segments ascending.
-    CellRanks ranks(segs.count * 2);
-    std::vector<std::uint32_t> entry_rank, entry_seg;
-    entry_rank.reserve(static_cast<std::size_t>(grid.filed));
-    entry_seg.reserve(static_cast<std::size_t>(grid.filed));
+    ranks_.reset(segs.count / 4 + 8);
+    entry_rank_.clear();
+    entry_seg_.clear();
     for (std::size_t k = 0; k < segs.count; ++k)
-        for (std::int64_t ix = rects[k].ix0; ix <= rects[k].ix1; ++ix)
-            for (std::int64_t iy = rects[k].iy0; iy <= rects[k].iy1; ++iy) {
-                entry_rank.push_back(ranks.rank({ix, iy}));
-                entry_seg.push_back(static_cast<std::uint32_t>(k));
+        for (std::int64_t ix = rects_[k].ix0; ix <= rects_[k].ix1; ++ix)
+            for (std::int64_t iy = rects_[k].iy0; iy <= rects_[k].iy1; ++iy) {
+                entry_rank_.push_back(ranks_.rank({ix, iy}));
+                entry_seg_.push_back(static_cast<std::uint32_t>(k));
             }
-    std::vector<std::uint32_t> start(ranks.size() + 1, 0), bucket(entry_seg.size());
-    for (std::uint32_t r : entry_rank) ++start[r + 1];
-    for (std::size_t r = 0; r < ranks.size(); ++r) start[r + 1] += start[r];
-    {
-        std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
-        for (std::size_t e = 0; e < entry_seg.size(); ++e)
-            bucket[fill[entry_rank[e]]++] = entry_seg[e];
-    }
+    const std::size_t cells = ranks_.size();
+    start_.assign(cells + 1, 0);
+    for (std::uint32_t r : entry_rank_) ++start_[r + 1];
+    for (std::size_t r = 0; r < cells; ++r) start_[r + 1] += start_[r];
+    fill_.assign(start_.begin(), start_.end() - 1);
+    bucket_.resize(entry_seg_.size());
+    for (std::size_t e = 0; e < entry_seg_.size(); ++e)
+        bucket_[fill_[entry_rank_[e]]++] = entry_seg_[e];
     // Walk. A pair met again in a later cell gives the same answer again, so no record of the
     // pairs already tested is kept: the first crossing met is the same.
-    for (std::size_t r = 0; r < ranks.size(); ++r)
-        for (std::uint32_t i = start[r]; i < start[r + 1]; ++i)
-            for (std::uint32_t j = i + 1; j < start[r + 1]; ++j) {
-                const std::size_t a = bucket[i], b = bucket[j];
+    for (std::size_t r = 0; r < cells; ++r)
+        for (std::uint32_t i = start_[r]; i < start_[r + 1]; ++i)
+            for (std::uint32_t j = i + 1; j < start_[r + 1]; ++j) {
+                const std::size_t a = bucket_[i], b = bucket_[j];
                 if (pair_is_skipped(segs, a, b)) continue;
                 if (auto t = self_crossing_t(segs, a, b)) return SelfCrossing{a, b, *t};
             }
     return std::nullopt;
 }
 
-std::optional<SelfCrossing> first_self_crossing(const std::vector<Point>& pts, bool closed) {
+std::optional<SelfCrossing> SelfCrossingFinder::by_geometry(const PathSegments& segs) {
+    return first_self_crossing_sparse(segs, rects_, cell_);
+}
+
+std::optional<SelfCrossing> SelfCrossingFinder::find(const std::vector<Point>& pts, bool closed) {
     const PathSegments segs{pts, closed};
-    const auto grid = path_grid(segs);
-    if (!grid) return std::nullopt;
-    if (grid->filed > filing_budget(segs.count))
-        return first_self_crossing_sparse(segs, grid->rects, grid->cell);
-    return first_self_crossing_by_walk(segs, *grid);
+    if (!make_grid(segs)) return std::nullopt;
+    if (filed_ > filing_budget(segs.count)) return by_geometry(segs);
+    return by_walk(segs);
 }
 
 }  // namespace dxfclean::cleanup::detail

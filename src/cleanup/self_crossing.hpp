@@ -32,21 +32,45 @@ std::optional<double> self_crossing_t(const PathSegments& segs, std::size_t a, s
 // Pairs that share a point by construction and are never tested.
 bool pair_is_skipped(const PathSegments& segs, std::size_t a, std::size_t b);
 
-// The first crossing of the path's segment grid walk: cells in the order they were created,
-// and within a cell the pairs in index order. Nothing when the path does not cross itself.
-std::optional<SelfCrossing> first_self_crossing(const std::vector<Point>& pts, bool closed);
+// Finds the crossing at which a path is cut: the first crossing of the path's segment grid walk
+// (cells in the order they were created, within a cell the pairs in index order). Keeps its
+// buffers from path to path, since a drawing is searched up to ten times over.
+class SelfCrossingFinder {
+public:
+    std::optional<SelfCrossing> find(const std::vector<Point>& pts, bool closed);
 
-// The grid of one path: its cell side and each segment's range of cells; nothing when no
-// segment is longer than 1e-12.
-struct PathGrid {
-    double cell;
-    std::vector<CellRect> rects;
-    double filed;  // number of (cell, segment) entries the buckets would hold
+    // The steps of find, open for tests: the grid (false when no segment is longer than 1e-12),
+    // then either the walk through every filled bucket or the search by geometry.
+    bool make_grid(const PathSegments& segs);
+    std::optional<SelfCrossing> by_walk(const PathSegments& segs);
+    std::optional<SelfCrossing> by_geometry(const PathSegments& segs);
+
+private:
+    class CellRanks {
+    public:
+        void reset(std::size_t expected);
+        std::uint32_t rank(const CellKey& key);
+        std::uint32_t size() const { return count_; }
+
+    private:
+        struct Slot {
+            CellKey key;
+            std::uint32_t rank = 0;
+            bool used = false;
+        };
+        Slot& find(const CellKey& key);
+        void grow();
+        std::vector<Slot> slots_;
+        std::size_t mask_ = 0;
+        std::uint32_t count_ = 0;
+    };
+
+    double cell_ = 0;
+    double filed_ = 0;  // (cell, segment) entries the buckets would hold
+    std::vector<double> lengths_;
+    std::vector<CellRect> rects_;
+    CellRanks ranks_;
+    std::vector<std::uint32_t> entry_rank_, entry_seg_, start_, fill_, bucket_;
 };
-std::optional<PathGrid> path_grid(const PathSegments& segs);
-
-// The walk itself, filling every bucket.
-std::optional<SelfCrossing> first_self_crossing_by_walk(const PathSegments& segs,
-                                                        const PathGrid& grid);
 
 }  // namespace dxfclean::cleanup::detail

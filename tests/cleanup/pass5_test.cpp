@@ -197,7 +197,9 @@ TEST(MergeOpenpath, MatchesPlainLoopsAndKeepsEveryPath) {
         // Closed inputs first, unchanged and in order.
         std::size_t c = 0;
         for (const Path& p : in)
-            if (p.closed) ASSERT_EQ(out[c++], p);
+            if (p.closed) {
+                ASSERT_EQ(out[c++], p);
+            }
         // Every point comes from the input; each join drops the joint, each chain at most one
         // closing repeat.
         std::sort(all_in.begin(), all_in.end());

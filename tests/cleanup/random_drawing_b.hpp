@@ -6,6 +6,7 @@
 #include <random>
 
 #include "model/geometry.hpp"
+#include "reference_drawings.hpp"  // readable failure messages for paths
 
 namespace dxfclean::test_b {
 

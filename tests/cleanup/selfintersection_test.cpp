@@ -4,7 +4,6 @@
 
 #include "cleanup/check_selfintersection.hpp"
 #include "cleanup/self_crossing.hpp"
-#include "cleanup/self_crossing_sparse.hpp"
 #include "random_drawing_b.hpp"
 #include "reference_b.hpp"
 
@@ -36,8 +35,8 @@ TEST(CheckSelfintersection, EdgeCases) {
          {closed({{2, 0}, {4, 0}, {4, 2}, {2, 2}}), open({{0, 0}, {2, 0}}),
           open({{2, 0}, {2, -2}})}},
         {"crossing with the closing segment; loop A keeps the last point",
-         {closed({{0, 0}, {4, 0}, {4, 4}, {2, -2}})},
-         {closed({{3, 0}, {4, 0}, {4, 4}, {2, -2}}), closed({{3, 0}, {0, 0}, {3, 0}})}},
+         {closed({{0, 0}, {2, 2}, {2, -2}, {4, 0}})},
+         {closed({{2, 0}, {2, -2}, {4, 0}}), closed({{2, 0}, {0, 0}, {2, 2}})}},
         {"touching at a vertex", {touching}, {touching}},
         {"collinear overlap", {collinear}, {collinear}},
         {"fewer than four points", {short_path}, {short_path}},
@@ -101,11 +100,10 @@ TEST(CheckSelfintersection, SparseSearchFindsTheWalksCrossing) {
             }
         }
         const cleanup::detail::PathSegments segs{pts, round % 2 == 0};
-        const auto grid = cleanup::detail::path_grid(segs);
-        ASSERT_TRUE(grid);
-        const auto walk = cleanup::detail::first_self_crossing_by_walk(segs, *grid);
-        const auto sparse =
-            cleanup::detail::first_self_crossing_sparse(segs, grid->rects, grid->cell);
+        cleanup::detail::SelfCrossingFinder finder;
+        ASSERT_TRUE(finder.make_grid(segs));
+        const auto walk = finder.by_walk(segs);
+        const auto sparse = finder.by_geometry(segs);
         ASSERT_EQ(walk.has_value(), sparse.has_value()) << "round " << round;
         if (!walk) continue;
         ++found;
