@@ -109,6 +109,17 @@ TEST_F(Intake, ADropOpensOneWindowWithATabPerFileInCollectionOrder) {
     }
 }
 
+TEST_F(Intake, AFileImportCannotReadStillGetsAnEmptyTab) {
+    const std::string broken = dir.file("broken.dxf", "this is not DXF at all\n");
+    console::Capture cap;
+    drop({broken, a});
+    const auto windows = open_windows<DrawingFrame>();
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(tab_labels(windows[0]), (std::vector<std::string>{"broken.dxf", "a.DXF"}));
+    EXPECT_TRUE(windows[0]->canvas()->path().empty());
+    EXPECT_EQ(lines_starting(cap.lines(), "parse: ").size(), 2u);
+}
+
 TEST_F(Intake, ADropWithoutDxfFilesOnlyPrints) {
     console::Capture cap;
     EXPECT_TRUE(drop({dir.path() + "/b.txt", dir.path() + "/.hidden.dxf.bak"}));
