@@ -7,7 +7,6 @@
 #include "common/error.hpp"
 #include "model/grid.hpp"
 #include "model/primitives.hpp"
-#include "model/segments.hpp"
 
 namespace dxfclean::cleanup {
 namespace {
@@ -21,16 +20,6 @@ constexpr std::uint32_t few_segments = 8;
 bool boxes_overlap(const Extents& a, const Extents& b, double m) {
     return !(a.maxx + m < b.minx || b.maxx + m < a.minx || a.maxy + m < b.miny ||
              b.maxy + m < a.miny);
-}
-
-double path_length(const Path& p) {
-    const auto& pts = p.points;
-    double total = 0.0;
-    for (std::size_t k = 0; k + 1 < pts.size(); ++k)
-        total += std::hypot(pts[k + 1].x - pts[k].x, pts[k + 1].y - pts[k].y);
-    if (p.closed && pts.size() >= 3)
-        total += std::hypot(pts.front().x - pts.back().x, pts.front().y - pts.back().y);
-    return total;
 }
 
 Extents path_box(const std::vector<Point>& pts) {
@@ -52,63 +41,66 @@ int samples_per_segment(double len, double tol) {
     return std::max(static_cast<int>(q) + 2, 5);
 }
 
-double cover_cell_size(const std::vector<SegmentRef>& segs, double tol) {
-    std::vector<double> lengths;
-    lengths.reserve(segs.size());
-    for (const SegmentRef& s : segs) {
-        const double len = std::hypot(s.end.x - s.start.x, s.end.y - s.start.y);
-        if (len > 1e-12) lengths.push_back(len);
+void check_grid_keys(const std::vector<Segment>& segs, const std::vector<double>& lengths,
+                     double tol) {
+    // The cell is never below 2, so keys fit whenever coordinates stay well inside 2^62; only
+    // then is the cell worked out and the filing order replayed, to raise the very error it
+    // would raise.
+    bool fits = true;
+    for (const Segment& s : segs)
+        for (double v : {s.a.x, s.a.y, s.b.x, s.b.y})
+            if (!(std::abs(v) < 4e18)) fits = false;
+    if (fits) return;
+    std::vector<double> usable;
+    for (double len : lengths)
+        if (len > 1e-12) usable.push_back(len);
+    double cell = std::max(tol * 100, 2.0);
+    if (!usable.empty()) {
+        const auto mid = usable.begin() + static_cast<std::ptrdiff_t>(usable.size() / 2);
+        std::nth_element(usable.begin(), mid, usable.end());
+        cell = std::max({*mid * 2, tol * 100, 2.0});
     }
-    if (lengths.empty()) return std::max(tol * 100, 2.0);
-    const auto mid = lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() / 2);
-    std::nth_element(lengths.begin(), mid, lengths.end());
-    return std::max({*mid * 2, tol * 100, 2.0});
-}
-
-void check_grid_keys(const std::vector<SegmentRef>& segs, double cell) {
-    // Keys grow monotonically with the coordinates, so the extremes decide; only when they fail
-    // is the filing order replayed to raise the very error it would raise.
-    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-    bool bad = false;
-    for (const SegmentRef& s : segs)
-        for (double v : {s.start.x, s.start.y, s.end.x, s.end.y}) {
-            if (std::isnan(v)) bad = true;
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-        }
-    if (!bad) {
-        try {
-            cell_index(lo, cell);
-            cell_index(hi, cell);
-            return;
-        } catch (const Error&) {
-        }
-    }
-    for (const SegmentRef& s : segs) {
-        cell_index(std::min(s.start.x, s.end.x), cell);
-        cell_index(std::max(s.start.x, s.end.x), cell);
-        cell_index(std::min(s.start.y, s.end.y), cell);
-        cell_index(std::max(s.start.y, s.end.y), cell);
+    for (const Segment& s : segs) {
+        cell_index(std::min(s.a.x, s.b.x), cell);
+        cell_index(std::max(s.a.x, s.b.x), cell);
+        cell_index(std::min(s.a.y, s.b.y), cell);
+        cell_index(std::max(s.a.y, s.b.y), cell);
     }
 }
 
 CoverSearch::CoverSearch(const PathList& paths, double tol) : paths_(paths), tol_(tol) {
     const std::size_t n = paths.size();
-    length_.resize(n);
+    length_.assign(n, 0.0);
     box_.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        length_[i] = path_length(paths[i]);
-        if (!paths[i].points.empty()) box_[i] = path_box(paths[i].points);
-    }
-    segs_ = get_allseg(paths);
-    if (segs_.empty()) return;
-    if (segs_.size() >= (std::size_t{1} << 28)) throw Error("too many segments for one search");
-    check_grid_keys(segs_, cover_cell_size(segs_, tol));
     seg_begin_.assign(n, 0);
     seg_end_.assign(n, 0);
-    for (std::size_t k = segs_.size(); k-- > 0;) seg_begin_[segs_[k].path_index] = k;
-    for (std::size_t k = 0; k < segs_.size(); ++k) seg_end_[segs_[k].path_index] = k + 1;
-    index_.emplace(segs_, tol);
+    std::size_t total = 0;
+    for (const Path& p : paths) total += p.points.size();
+    segs_.reserve(total);
+    seg_path_.reserve(total);
+    seg_len_.reserve(total);
+    // Segments as get_allseg lists them; a path's length sums them in that order, which is its
+    // consecutive segments and then its closing one.
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto& pts = paths[i].points;
+        if (pts.empty()) continue;
+        box_[i] = path_box(pts);
+        if (segs_.size() + pts.size() >= (std::size_t{1} << 28))
+            throw Error("too many segments for one covered-path search");
+        seg_begin_[i] = static_cast<std::uint32_t>(segs_.size());
+        auto add = [&](const Point& a, const Point& b) {
+            segs_.push_back({a, b});
+            seg_path_.push_back(static_cast<std::uint32_t>(i));
+            seg_len_.push_back(std::hypot(b.x - a.x, b.y - a.y));
+            length_[i] += seg_len_.back();
+        };
+        for (std::size_t k = 0; k + 1 < pts.size(); ++k) add(pts[k], pts[k + 1]);
+        if (paths[i].closed && pts.size() >= 3) add(pts.back(), pts.front());
+        seg_end_[i] = static_cast<std::uint32_t>(segs_.size());
+    }
+    if (segs_.empty()) return;
+    check_grid_keys(segs_, seg_len_, tol);
+    index_.emplace(segs_, seg_len_, tol);
     order_long_.resize(n);
     for (std::size_t i = 0; i < n; ++i) order_long_[i] = i;
     std::stable_sort(order_long_.begin(), order_long_.end(),
@@ -158,10 +150,7 @@ void CoverSearch::take_probes(std::size_t i) {
     out.clear();
     const std::uint32_t b = seg_begin_[i], e = seg_end_[i];
     if (b == e) return;
-    auto usable = [&](std::uint32_t k) {
-        const SegmentRef& s = segs_[k];
-        return !(std::hypot(s.end.x - s.start.x, s.end.y - s.start.y) < 1e-12);
-    };
+    auto usable = [&](std::uint32_t k) { return !(seg_len_[k] < 1e-12); };
     std::uint32_t first = b;
     while (first < e && !usable(first)) ++first;
     if (first == e) return;
@@ -169,13 +158,11 @@ void CoverSearch::take_probes(std::size_t i) {
     while (!usable(last)) --last;
     std::uint32_t mid = b + (e - b) / 2;
     while (mid < e && !usable(mid)) ++mid;
-    out.push_back(segs_[first].start);
-    const SegmentRef& ls = segs_[last];
-    const int m = samples_per_segment(std::hypot(ls.end.x - ls.start.x, ls.end.y - ls.start.y),
-                                      tol_);
-    out.push_back(sample_point(ls.start, ls.end, m, m));
+    out.push_back(segs_[first].a);
+    const int m = samples_per_segment(seg_len_[last], tol_);
+    out.push_back(sample_point(segs_[last].a, segs_[last].b, m, m));
     // The first sample of a segment is its start point: k = 0 leaves it unchanged.
-    if (mid < e) out.push_back(segs_[mid].start);
+    if (mid < e) out.push_back(segs_[mid].a);
 }
 
 bool CoverSearch::find_cover(std::size_t i) {
@@ -213,9 +200,9 @@ bool CoverSearch::find_cover(std::size_t i) {
     ++search_id_;
     std::vector<std::size_t> ranks;
     index_->any_near_in(pt, 0, static_cast<std::uint32_t>(segs_.size()), [&](std::uint32_t k) {
-        const std::size_t j = segs_[k].path_index;
+        const std::size_t j = seg_path_[k];
         if (seen_[j] == search_id_) return false;
-        if (point2seg(pt, segs_[k].start, segs_[k].end) <= tol_) {
+        if (point2seg(pt, segs_[k].a, segs_[k].b) <= tol_) {
             seen_[j] = search_id_;
             if (rank_[j] >= from_rank && rank_[j] < reach && passes_gates(i, j))
                 ranks.push_back(rank_[j]);
@@ -232,10 +219,10 @@ bool CoverSearch::point_on(const Point& pt, std::size_t j) {
     // Only whether some segment of j lies within tol matters, so the last one that did is tried
     // first: consecutive samples mostly lie along the same segment.
     if (cache_valid_ &&
-        point2seg(pt, segs_[cached_seg_].start, segs_[cached_seg_].end) <= tol_)
+        point2seg(pt, segs_[cached_seg_].a, segs_[cached_seg_].b) <= tol_)
         return true;
     auto near = [&](std::uint32_t k) {
-        if (point2seg(pt, segs_[k].start, segs_[k].end) > tol_) return false;
+        if (point2seg(pt, segs_[k].a, segs_[k].b) > tol_) return false;
         cached_seg_ = k;
         cache_valid_ = true;
         return true;
@@ -255,10 +242,9 @@ bool CoverSearch::path_on_path(std::size_t i, std::size_t j) {
     for (const Point& p : probes_)
         if (!point_on(p, j)) return false;
     for (std::uint32_t k = seg_begin_[i]; k < seg_end_[i]; ++k) {
-        const Point a = segs_[k].start, b = segs_[k].end;
-        const double len = std::hypot(b.x - a.x, b.y - a.y);
-        if (len < 1e-12) continue;
-        const int m = samples_per_segment(len, tol_);
+        const Point a = segs_[k].a, b = segs_[k].b;
+        if (seg_len_[k] < 1e-12) continue;
+        const int m = samples_per_segment(seg_len_[k], tol_);
         for (int s = 0; s <= m; ++s)
             if (!point_on(sample_point(a, b, s, m), j)) return false;
     }

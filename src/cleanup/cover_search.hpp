@@ -40,7 +40,10 @@ private:
     double tol_;
     std::vector<double> length_;
     std::vector<Extents> box_;
-    std::vector<SegmentRef> segs_;
+    // The drawing's segments in the order get_allseg lists them, with their paths and lengths.
+    std::vector<Segment> segs_;
+    std::vector<std::uint32_t> seg_path_;
+    std::vector<double> seg_len_;
     std::vector<std::uint32_t> seg_begin_, seg_end_;
     std::optional<SegmentIndex> index_;
     std::vector<std::size_t> order_long_, rank_;
@@ -61,10 +64,8 @@ inline Point sample_point(const Point& a, const Point& b, int k, int m) {
     return {a.x + (b.x - a.x) * k / m, a.y + (b.y - a.y) * k / m};
 }
 
-// Throws exactly where filing the segments into a grid of `cell` would throw.
-void check_grid_keys(const std::vector<SegmentRef>& segs, double cell);
-
-// The grid cell size of the covered-path search.
-double cover_cell_size(const std::vector<SegmentRef>& segs, double tol);
+// Throws exactly where filing the segments into the covered-path search's grid would throw.
+void check_grid_keys(const std::vector<Segment>& segs, const std::vector<double>& lengths,
+                     double tol);
 
 }  // namespace dxfclean::cleanup

@@ -1,13 +1,12 @@
 #pragma once
 // Candidate search of the duplicate path removal. Two paths can only match when their centroids
-// lie within 20 tol and their lengths within 10 tol, and when the first sample of the one lies
-// within tol of the first or the last sample of the other. Two grids file the paths by these
-// quantities; for each path the smaller of its two neighbourhoods gives the candidates, which are
-// then compared in ascending index exactly as a loop over all later paths would compare them.
+// lie within 20 tol, and when the first sample of the one lies within tol of the first or the last
+// sample of the other. Two grids file the paths by these points; for each path the smaller of its
+// two neighbourhoods gives the candidates, which are then compared in ascending index exactly as a
+// loop over all later paths would compare them.
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "model/geometry.hpp"
@@ -27,6 +26,36 @@ std::vector<PathSummary> summarize(const PathList& paths);
 bool paths_match(const PathSummary& a, const PathSummary& b, const PathList& paths,
                  std::size_t ia, std::size_t ib, double tol);
 
+// A dense grid of points filed by path index, with cells at least `min_cell` wide: any two points
+// within min_cell / 1.01 of each other lie in neighbouring cells. Each cell lists its paths in
+// ascending order; paths asked about in ascending order, and marked paths, are dropped from the
+// cells as the search passes them.
+class PathPointGrid {
+public:
+    // points[k] belongs to path ids[k]; ids ascending. Disabled when a coordinate is not finite.
+    PathPointGrid(const std::vector<Point>& points, const std::vector<std::uint32_t>& ids,
+                  double min_cell, std::size_t path_count);
+
+    bool enabled() const { return enabled_; }
+
+    // Entries in the 3 x 3 cells around pt, a bound on the work of collect.
+    std::size_t crowd(const Point& pt) const;
+
+    // Appends the unmarked paths j > i filed around pt (with repeats).
+    void collect(const Point& pt, std::size_t i, const std::vector<char>& marked,
+                 std::vector<std::size_t>& out);
+
+private:
+    std::size_t column(double x) const;
+    std::size_t row(double y) const;
+
+    bool enabled_ = false;
+    double cell_ = 1, minx_ = 0, miny_ = 0;
+    std::size_t nx_ = 1, ny_ = 1;
+    std::vector<std::uint32_t> begin_, end_;  // live part of each cell in ids_
+    std::vector<std::uint32_t> ids_;
+};
+
 class DuplicateIndex {
 public:
     DuplicateIndex(const PathList& paths, const std::vector<PathSummary>& sums, double tol);
@@ -36,33 +65,10 @@ public:
     void candidates(std::size_t i, const std::vector<char>& marked, std::vector<std::size_t>& out);
 
 private:
-    struct Key {
-        std::int64_t a = 0, b = 0, c = 0;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& k) const noexcept;
-    };
-    struct Cell {
-        std::vector<std::uint32_t> ids;
-        std::size_t head = 0;  // entries before head are at most the last path asked about
-    };
-    using Grid = std::unordered_map<Key, Cell, KeyHash>;
-
-    // The existing cells of the 3 x 3 (x 3) neighbourhood of key, and how many entries they hold.
-    std::size_t neighbourhood(Grid& grid, const Key& key, bool third_axis,
-                              std::vector<Cell*>& cells) const;
-    static void collect(Cell& cell, std::size_t i, const std::vector<char>& marked,
-                        std::vector<std::size_t>& out);
-
     std::size_t count_ = 0;
-    bool indexed_ = false;       // false: every later path is a candidate
-    bool by_start_ = false;      // the start grid is usable
-    Grid by_shape_;              // centroid x, centroid y, length
-    Grid by_end_;                // first sample and last sample
-    std::vector<Key> shape_key_; // per path
-    std::vector<Key> start_key_; // per path: cell of its first sample
-    std::vector<Cell*> end_cells_, shape_cells_;
+    std::vector<Point> centroid_, first_;
+    PathPointGrid by_centroid_;
+    PathPointGrid by_end_;  // first and last samples
 };
 
 }  // namespace dxfclean::cleanup

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "cleanup/pass3.hpp"
+#include "cleanup/reference_grid.hpp"
+#include "model/bbox.hpp"
 #include "model/geometry.hpp"
 
 namespace dxfclean::cleanup {
@@ -26,16 +28,22 @@ EndOverlap check_end_overlap(PointsView a, PointsView b, std::size_t max_a, std:
 // True when trim_overlap(i, j) may change path i: the first non-degenerate end segment of path i
 // on one of its ends is covered up to its outer end by a reference segment of path j. Never
 // false when trim_overlap would trim.
+// The box of the points of a path's reference segments (its first and last 10 segments).
+Extents reference_box(const std::vector<Point>& pts);
+
 class TrimFilter {
 public:
     explicit TrimFilter(double tol) : tol_(tol) {}
 
     // Reads the current end segments of path i; false when neither end can ever be trimmed.
     bool set_trimmed(const std::vector<Point>& pts_i);
-    bool may_trim(const std::vector<Point>& pts_j) const;
+    // `ref_box` is reference_box(pts_j): a cheap first test before the segments are looked at.
+    bool may_trim(const std::vector<Point>& pts_j, const Extents& ref_box) const;
 
     // Directions (a2 - a1) of the end segments found by set_trimmed.
     const std::vector<Point>& directions() const { return directions_; }
+    // Their outer points, with how far a covering segment may pass from them.
+    const std::vector<EndProbe>& probes() const { return probes_; }
 
 private:
     struct End {
@@ -44,10 +52,12 @@ private:
         double reach = 0;  // how far from a2 a reference segment's box may lie and still cover it
     };
     bool covers(const End& end, const Point& b1, const Point& b2) const;
+    static bool near_box(const End& end, const Extents& box);
 
     double tol_;
     End last_, first_;
     std::vector<Point> directions_;
+    std::vector<EndProbe> probes_;
 };
 
 }  // namespace dxfclean::cleanup

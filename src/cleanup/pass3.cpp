@@ -4,9 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "cleanup/direction_index.hpp"
 #include "cleanup/end_overlap.hpp"
-#include "cleanup/endpoint_hash.hpp"
+#include "cleanup/trim_turns.hpp"
 #include "model/bbox.hpp"
 #include "model/primitives.hpp"
 
@@ -106,81 +105,17 @@ int trim_overlap(PathList& paths, std::size_t idx_a, std::size_t idx_b, double t
     return 0;
 }
 
-namespace {
-
-// One iteration's turn of path i: trims it against its candidates in ascending order. Candidates
-// come from the endpoint hash, or, when fewer are filed there, from the direction index restricted
-// to the hash's candidates; only those that may trim path i at all are tried.
-class TurnRunner {
-public:
-    TurnRunner(PathList& paths, double tol, const EndpointHash& hash, DirectionIndex& directions)
-        : paths_(paths), tol_(tol), hash_(hash), directions_(directions), filter_(tol) {}
-
-    long long run(std::size_t i) {
-        if (!filter_.set_trimmed(paths_[i].points)) return 0;
-        total_ = 0;
-        std::size_t from = 0;
-        if (directions_.enabled() &&
-            directions_.crowd(filter_.directions()) < hash_.crowd(i)) {
-            directions_.collect(filter_.directions(), cands_);
-            bool switched = false;
-            for (std::size_t j : cands_) {
-                if (!hash_.is_candidate(i, j)) continue;
-                switch (try_trim(i, j)) {
-                    case Outcome::kept: continue;
-                    case Outcome::finished: return total_;
-                    case Outcome::trimmed: break;
-                }
-                // Path i has new ends: the buckets found for its old ones no longer serve.
-                from = j + 1;
-                switched = true;
-                break;
-            }
-            if (!switched) return total_;
-        }
-        hash_.candidates(i, cands_);
-        for (std::size_t j : cands_) {
-            if (j < from) continue;
-            if (try_trim(i, j) == Outcome::finished) break;
-        }
-        return total_;
-    }
-
-private:
-    enum class Outcome { kept, trimmed, finished };
-
-    Outcome try_trim(std::size_t i, std::size_t j) {
-        if (paths_[j].points.size() < 2 || !filter_.may_trim(paths_[j].points))
-            return Outcome::kept;
-        const int removed = trim_overlap(paths_, i, j, tol_);
-        if (removed == 0) return Outcome::kept;
-        total_ += removed;
-        directions_.add_path(i, paths_[i].points);
-        return filter_.set_trimmed(paths_[i].points) ? Outcome::trimmed : Outcome::finished;
-    }
-
-    PathList& paths_;
-    double tol_;
-    const EndpointHash& hash_;
-    DirectionIndex& directions_;
-    TrimFilter filter_;
-    std::vector<std::size_t> cands_;
-    long long total_ = 0;
-};
-
-}  // namespace
-
 void pass3(PathList& paths) {
     if (paths.empty()) return;
     const double tol = get_bbox_tol(paths).tol;
     const double cell_size = std::max(tol * 100, 5.0);
+    TrimTurns turns(paths, tol, cell_size);
     for (int iteration = 0; iteration < 10; ++iteration) {
-        const EndpointHash hash(paths, cell_size);
-        DirectionIndex directions(paths, tol);
-        TurnRunner turn(paths, tol, hash, directions);
+        turns.begin_iteration();
         long long total = 0;
         for (std::size_t i = 0; i < paths.size(); ++i)
-            if (paths[i].points.size() >= 2 && !paths[i].closed) total += turn.run(i);
+            if (paths[i].points.size() >= 2 && !paths[i].closed && turns.needs_turn(i))
+                total += turns.run(i);
         if (total == 0) break;
     }
 }

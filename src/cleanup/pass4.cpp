@@ -36,8 +36,11 @@ void pass4(PathList& paths, bool skip_tiny) {
     const BboxTol bt = get_bbox_tol(paths);
     const double tol = std::max(bt.tol, 0.05);
     if (!skip_tiny) remove_tiny(paths, std::max({tol * 10, bt.bbox_size * 0.005, 0.5}));
-    for (int search = 0; search < 20; ++search)
-        if (remove_online(paths, tol) == 0) break;
+    // Up to 20 searches, until one removes nothing; but a second search never removes anything.
+    // Every path that survived the first one was tried there against every path still present,
+    // with the same lengths, boxes and tol, and a path_on_path answer depends on those two paths
+    // alone; and removals only take covers away. So one search gives the same drawing.
+    remove_online(paths, tol);
 }
 
 std::size_t remove_online(PathList& paths, double tol) {

@@ -9,7 +9,8 @@
 namespace dxfclean::cleanup {
 namespace {
 
-double median_of(std::vector<double> values) {
+double median_of(const std::vector<double>& lengths) {
+    std::vector<double> values = lengths;
     if (values.empty()) return 0.0;
     const auto mid = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
     std::nth_element(values.begin(), mid, values.end());
@@ -43,22 +44,21 @@ std::size_t SegmentIndex::crowd(const Point& pt) const {
     return total;
 }
 
-SegmentIndex::SegmentIndex(const std::vector<SegmentRef>& segs, double tol) {
+SegmentIndex::SegmentIndex(const std::vector<Segment>& segs, const std::vector<double>& lengths,
+                           double tol) {
     const std::size_t n = segs.size();
     if (n >= (std::size_t{1} << 28)) throw Error("too many segments for the segment index");
     start_.assign(2, 0);
     if (n == 0) return;
     double maxx = -std::numeric_limits<double>::infinity(), maxy = maxx;
     minx_ = miny_ = std::numeric_limits<double>::infinity();
-    std::vector<double> lengths(n);
     double total = 0.0;
     for (std::size_t k = 0; k < n; ++k) {
-        const SegmentRef& s = segs[k];
-        minx_ = std::min({minx_, s.start.x, s.end.x});
-        miny_ = std::min({miny_, s.start.y, s.end.y});
-        maxx = std::max({maxx, s.start.x, s.end.x});
-        maxy = std::max({maxy, s.start.y, s.end.y});
-        lengths[k] = std::hypot(s.end.x - s.start.x, s.end.y - s.start.y);
+        const Segment& s = segs[k];
+        minx_ = std::min({minx_, s.a.x, s.b.x});
+        miny_ = std::min({miny_, s.a.y, s.b.y});
+        maxx = std::max({maxx, s.a.x, s.b.x});
+        maxy = std::max({maxy, s.a.y, s.b.y});
         total += lengths[k];
     }
     const double magnitude = std::max({std::abs(minx_), std::abs(miny_), std::abs(maxx),
@@ -66,7 +66,7 @@ SegmentIndex::SegmentIndex(const std::vector<SegmentRef>& segs, double tol) {
     // Cell borders and piece ends carry rounding; these margins swallow it.
     radius_ = tol * (1 + 1e-6) + 1e-9 * (magnitude + tol);
     const double w = maxx - minx_, h = maxy - miny_, count = static_cast<double>(n);
-    cell_ = std::max({median_of(std::move(lengths)), 2 * radius_, std::sqrt(w * h / (2 * count)),
+    cell_ = std::max({median_of(lengths), 2 * radius_, std::sqrt(w * h / (2 * count)),
                       std::max(w, h) / (2 * count), total / (4 * count)});
     if (!(cell_ > 0) || !std::isfinite(cell_) || !std::isfinite(w) || !std::isfinite(h) ||
         !std::isfinite(radius_)) {
@@ -80,19 +80,17 @@ SegmentIndex::SegmentIndex(const std::vector<SegmentRef>& segs, double tol) {
     const double eps = 1e-9 * (magnitude + std::min(cell_, 1e300));
     std::vector<std::size_t> cells;
     // The cells a segment is filed under: along its course, piece by piece.
-    auto cells_of = [&](const SegmentRef& s) {
+    auto cells_of = [&](const Segment& s, double len) {
         cells.clear();
-        const double len = std::hypot(s.end.x - s.start.x, s.end.y - s.start.y);
         const double pieces_d = std::isfinite(len) ? std::ceil(len / cell_) : 1.0;
         const std::size_t pieces = pieces_d > 1 ? static_cast<std::size_t>(pieces_d) : 1;
         for (std::size_t k = 0; k < pieces; ++k) {
             const double t0 = static_cast<double>(k) / static_cast<double>(pieces);
             const double t1 = static_cast<double>(k + 1) / static_cast<double>(pieces);
-            const Point p{s.start.x + (s.end.x - s.start.x) * t0,
-                          s.start.y + (s.end.y - s.start.y) * t0};
-            const Point q = k + 1 == pieces ? s.end
-                                            : Point{s.start.x + (s.end.x - s.start.x) * t1,
-                                                    s.start.y + (s.end.y - s.start.y) * t1};
+            const Point p{s.a.x + (s.b.x - s.a.x) * t0, s.a.y + (s.b.y - s.a.y) * t0};
+            const Point q = k + 1 == pieces
+                                ? s.b
+                                : Point{s.a.x + (s.b.x - s.a.x) * t1, s.a.y + (s.b.y - s.a.y) * t1};
             const std::size_t x0 = column(std::min(p.x, q.x) - eps);
             const std::size_t x1 = column(std::max(p.x, q.x) + eps);
             const std::size_t y0 = row(std::min(p.y, q.y) - eps);
@@ -107,7 +105,7 @@ SegmentIndex::SegmentIndex(const std::vector<SegmentRef>& segs, double tol) {
     };
     std::vector<std::uint32_t> fill(nx_ * ny_ + 1, 0);
     for (std::size_t k = 0; k < n; ++k) {
-        cells_of(segs[k]);
+        cells_of(segs[k], lengths[k]);
         for (std::size_t c : cells) ++fill[c + 1];
     }
     for (std::size_t c = 1; c < fill.size(); ++c) {
@@ -118,7 +116,7 @@ SegmentIndex::SegmentIndex(const std::vector<SegmentRef>& segs, double tol) {
     start_ = fill;
     entries_.resize(fill.back());
     for (std::size_t k = 0; k < n; ++k) {
-        cells_of(segs[k]);
+        cells_of(segs[k], lengths[k]);
         for (std::size_t c : cells) entries_[fill[c]++] = static_cast<std::uint32_t>(k);
     }
 }

@@ -14,10 +14,14 @@
 
 namespace dxfclean::cleanup {
 
+struct Segment {
+    Point a, b;
+};
+
 class SegmentIndex {
 public:
-    // `segs` must outlive the index; `tol` is the distance the queries ask about.
-    SegmentIndex(const std::vector<SegmentRef>& segs, double tol);
+    // `lengths` are those of `segs`; `tol` is the distance the queries ask about.
+    SegmentIndex(const std::vector<Segment>& segs, const std::vector<double>& lengths, double tol);
 
     // How many entries the cells around pt hold: a cheap bound on the work of a query.
     std::size_t crowd(const Point& pt) const;

@@ -9,6 +9,7 @@ namespace dxfclean::cleanup {
 bool TrimFilter::set_trimmed(const std::vector<Point>& pts) {
     last_ = first_ = End{};
     directions_.clear();
+    probes_.clear();
     const std::size_t n = pts.size();
     if (n < 2) return false;
     const std::size_t scan = std::min<std::size_t>(n - 1, 50);
@@ -32,24 +33,49 @@ bool TrimFilter::set_trimmed(const std::vector<Point>& pts) {
     find_end(PointsView{&pts, false}, last_);
     find_end(PointsView{&pts, true}, first_);
     directions_.clear();
+    probes_.clear();
     for (const End* end : {&last_, &first_})
-        if (end->present) directions_.push_back({end->a2.x - end->a1.x, end->a2.y - end->a1.y});
+        if (end->present) {
+            directions_.push_back({end->a2.x - end->a1.x, end->a2.y - end->a1.y});
+            probes_.push_back({end->a2, end->reach});
+        }
     return last_.present || first_.present;
 }
 
-bool TrimFilter::covers(const End& end, const Point& b1, const Point& b2) const {
-    if (!end.present) return false;
+Extents reference_box(const std::vector<Point>& pts) {
+    const std::size_t n = pts.size();
+    if (n == 0) return {};
+    Extents box{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
+    const std::size_t refs = n < 2 ? 0 : std::min<std::size_t>(n - 1, 10);
+    auto add = [&](const Point& p) {
+        box.minx = std::min(box.minx, p.x);
+        box.miny = std::min(box.miny, p.y);
+        box.maxx = std::max(box.maxx, p.x);
+        box.maxy = std::max(box.maxy, p.y);
+    };
+    for (std::size_t k = 0; k <= refs; ++k) add(pts[k]);
+    for (std::size_t k = n - 1 - refs; k < n; ++k) add(pts[k]);
+    return box;
+}
+
+bool TrimFilter::near_box(const End& end, const Extents& box) {
+    // Written so that a coordinate that is not a number never rejects.
     const Point& p = end.a2;
-    if (p.x < std::min(b1.x, b2.x) - end.reach || p.x > std::max(b1.x, b2.x) + end.reach ||
-        p.y < std::min(b1.y, b2.y) - end.reach || p.y > std::max(b1.y, b2.y) + end.reach)
+    return end.present && !(p.x < box.minx - end.reach || p.x > box.maxx + end.reach ||
+                            p.y < box.miny - end.reach || p.y > box.maxy + end.reach);
+}
+
+bool TrimFilter::covers(const End& end, const Point& b1, const Point& b2) const {
+    if (!near_box(end, {std::min(b1.x, b2.x), std::min(b1.y, b2.y), std::max(b1.x, b2.x),
+                        std::max(b1.y, b2.y)}))
         return false;
     const auto ov = seg_overlap(end.a1, end.a2, b1, b2, tol_);
     return ov && !(ov->second < 0.999999);
 }
 
-bool TrimFilter::may_trim(const std::vector<Point>& pts) const {
+bool TrimFilter::may_trim(const std::vector<Point>& pts, const Extents& ref_box) const {
     const std::size_t n = pts.size();
-    if (n < 2) return false;
+    if (n < 2 || !(near_box(last_, ref_box) || near_box(first_, ref_box))) return false;
     const std::size_t refs = std::min<std::size_t>(n - 1, 10);
     // Reference segments: the first `refs` segments, and the last ones for the reversed path.
     for (std::size_t k = 0; k < refs; ++k) {

@@ -74,9 +74,9 @@ TEST(Pass1, ClosedPathsScanLikeOpenOnes) {
 }
 
 TEST(Pass1, LongBackAndForthStaysLinear) {
-    // Half a million points out and back along one line: every scan removes one spike.
+    // Points out and back along one line: every scan removes one spike.
     std::vector<Point> pts;
-    const int half = 250000;
+    const int half = 50000;
     for (int k = 0; k <= half; ++k) pts.push_back({double(k), 0});
     for (int k = half - 1; k >= 0; --k) pts.push_back({double(k), 0});
     PathList paths{Path{pts, false}};

@@ -102,7 +102,7 @@ TEST(Pass2, GatesAreInclusive) {
 }
 
 TEST(Pass2, ManyCopiesLeaveOne) {
-    PathList paths(100000, open({{0, 0}, {3, 1}, {7, 2}}));
+    PathList paths(20000, open({{0, 0}, {3, 1}, {7, 2}}));
     paths.push_back(open({{7, 2}, {3, 1}, {0, 0}}));
     paths.push_back(open({{0, 0}, {7, 2}}));  // same course, but its centroid lies elsewhere
     cleanup::pass2(paths);

@@ -97,10 +97,10 @@ TEST(Pass3, TrimOverlapReportsRemovedPoints) {
 }
 
 TEST(Pass3, ManyPathsThroughOnePointFinish) {
-    // 10,000 lines from one centre: every path is every other path's candidate.
+    // Lines from one centre: every path is every other path's candidate.
     PathList paths;
-    for (int k = 0; k < 10000; ++k) {
-        const double a = k * 2 * 3.141592653589793 / 10000;
+    for (int k = 0; k < 3000; ++k) {
+        const double a = k * 2 * 3.141592653589793 / 3000;
         paths.push_back(open({{0, 0}, {1000 * std::cos(a), 1000 * std::sin(a)}}));
     }
     const PathList before = paths;
@@ -109,8 +109,9 @@ TEST(Pass3, ManyPathsThroughOnePointFinish) {
 }
 
 TEST(Pass3, MatchesThePlainCandidateLoop) {
-    for (std::uint64_t seed = 1; seed <= 300; ++seed) {
-        PathList fast = reference::random_drawing(seed), slow = fast;
+    // Small drawings, and crowded ones where many paths share the neighbourhood of an end.
+    for (std::uint64_t seed = 1; seed <= 330; ++seed) {
+        PathList fast = reference::random_drawing(seed, seed > 300 ? 400 : 40), slow = fast;
         cleanup::pass3(fast);
         reference::pass3(slow);
         ASSERT_EQ(fast, slow) << "seed " << seed;

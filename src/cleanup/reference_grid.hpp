@@ -1,0 +1,58 @@
+#pragma once
+// Reference segments of the end-overlap trimming filed by place. A path can only trim the end of
+// another when one of its reference segments (its first and last 10) passes close to that end's
+// outer point, so looking around the two end points of a path finds every path that may trim it.
+// Paths trimmed during an iteration are filed again with their new segments; the old entries stay
+// and only add candidates.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "model/geometry.hpp"
+
+namespace dxfclean::cleanup {
+
+struct EndProbe {
+    Point at;      // outer point of an end segment
+    double reach;  // how far a covering segment may pass from it
+};
+
+class ReferenceGrid {
+public:
+    // Stays disabled when a coordinate is not finite.
+    ReferenceGrid(const PathList& paths, double tol);
+
+    bool enabled() const { return enabled_; }
+
+    void add_path(std::size_t j, const std::vector<Point>& pts);
+
+    // How many entries the cells around the probes hold.
+    std::size_t crowd(const std::vector<EndProbe>& probes) const;
+
+    // The paths filed around the probes (unordered, with repeats).
+    void collect(const std::vector<EndProbe>& probes, std::vector<std::size_t>& out) const;
+
+private:
+    template <class Fn>
+    void for_each_cell(const EndProbe& probe, Fn&& fn) const;
+    std::size_t column(double x) const;
+    std::size_t row(double y) const;
+
+    struct Entry {
+        std::uint32_t path;
+        std::uint32_t next;  // next entry of the same cell, or none
+    };
+    static constexpr std::uint32_t none = 0xFFFFFFFFu;
+
+    bool enabled_ = false;
+    double cell_ = 1, minx_ = 0, miny_ = 0, eps_ = 0;
+    std::size_t nx_ = 1, ny_ = 1;
+    // A dense grid of singly linked lists, so that paths filed again later cost no allocation
+    // per cell.
+    std::vector<std::uint32_t> head_, count_;
+    std::vector<Entry> entries_;
+    std::vector<std::size_t> scratch_;
+};
+
+}  // namespace dxfclean::cleanup
