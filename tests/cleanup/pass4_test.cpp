@@ -3,7 +3,11 @@
 #include <cmath>
 #include <vector>
 
+#include "cleanup/pass1.hpp"
+#include "cleanup/pass2.hpp"
+#include "cleanup/pass3.hpp"
 #include "cleanup/pass4.hpp"
+#include "common/error.hpp"
 #include "reference_drawings.hpp"
 #include "reference_passes.hpp"
 
@@ -119,4 +123,23 @@ TEST(Pass4, MatchesTheLongestFirstWalk) {
             ASSERT_EQ(fast, slow) << "seed " << seed << " tol " << tol;
         }
     }
+}
+
+TEST(Pass4, DamagedPathsNeverCrashAnyPass) {
+    const double nan = std::nan("");
+    const PathList drawing{open({}), open({{1, 1}}), closed({{2, 2}}), closed({{0, 0}, {5, 0}}),
+                           open({{0, 0}, {nan, 1}, {4, 0}}), open({{0, 0}, {5, 0}, {0, 0}})};
+    for (int skip = 0; skip < 16; ++skip) {  // every subset of the passes, in their order
+        PathList paths = drawing;
+        try {
+            if (skip & 1) cleanup::pass1(paths);
+            if (skip & 2) cleanup::pass2(paths);
+            if (skip & 4) cleanup::pass3(paths);
+            if (skip & 8) cleanup::pass4(paths, false);
+        } catch (const Error&) {
+        }
+    }
+    PathList nothing{open({}), open({})};
+    cleanup::pass4(nothing, true);
+    EXPECT_EQ(nothing.size(), 2u);  // no segment anywhere: the covered-path search does nothing
 }
