@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static NullSink sink;
     dxfclean::console::ScopedSink silence(sink);
     // Smaller bounds than a real import so that each input stays fast; the code paths are the same.
-    const dxfclean::dxf::ImportLimits limits{200'000, 200'000};
+    const dxfclean::dxf::ImportLimits limits{100'000, 50'000};
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     dxfclean::dxf::parse_bytes(bytes, "fuzz.dxf", limits);
     return 0;

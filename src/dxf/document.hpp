@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "dxf/big_allocator.hpp"
 #include "dxf/tag.hpp"
 #include "dxf/text_decode.hpp"
 
@@ -67,13 +68,13 @@ public:
 private:
     friend class DocumentBuilder;
 
-    std::unique_ptr<char[]> bytes_;  // every Tag points into it
+    ByteBuffer bytes_;  // every Tag points into it
     std::string file_name_;
     Format format_ = Format::ascii;
     TextEncoding encoding_;
     std::string acad_version_;
     std::vector<std::string> sections_;
-    std::vector<Tag> tags_;
+    std::vector<Tag, BigAllocator<Tag>> tags_;
     std::vector<EntityRecord> entities_;
     std::vector<std::uint32_t> modelspace_;
     std::vector<BlockRecord> blocks_;

@@ -161,7 +161,7 @@ void DocumentBuilder::index_blocks() {
     }
 }
 
-void DocumentBuilder::finish(std::unique_ptr<char[]> bytes) {
+void DocumentBuilder::finish(ByteBuffer bytes) {
     close_entity();
     doc_.bytes_ = std::move(bytes);
     decide_encoding();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "dxf/big_allocator.hpp"
 #include "dxf/document.hpp"
 #include "dxf/tag.hpp"
 
@@ -31,7 +32,7 @@ public:
     }
 
     // Completes the document; it takes over the buffer the tags point into.
-    void finish(std::unique_ptr<char[]> bytes);
+    void finish(ByteBuffer bytes);
 
 private:
     enum class Section { none, header, blocks, entities, other };

@@ -1,6 +1,7 @@
 #include "dxf/entity_points.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -155,12 +156,18 @@ std::vector<Point> polyline_points(const Entity& e) {
 std::vector<Point> circle_points(const Entity& e) {
     const double cx = required(e, 10, 0.0), cy = required(e, 20, 0.0);
     const double r = required(e, 40, 1.0);
+    // Every circle uses the same 64 angles: their cosines and sines are taken once.
+    static const auto unit = [] {
+        std::array<Point, 64> u;
+        for (int i = 0; i < 64; ++i) {
+            const double theta = 2.0 * kPi * (i / 64.0);
+            u[i] = {std::cos(theta), std::sin(theta)};
+        }
+        return u;
+    }();
     std::vector<Point> pts;
     pts.reserve(64);
-    for (int i = 0; i < 64; ++i) {
-        const double theta = 2.0 * kPi * (i / 64.0);
-        pts.push_back({cx + r * std::cos(theta), cy + r * std::sin(theta)});
-    }
+    for (const Point& u : unit) pts.push_back({cx + r * u.x, cy + r * u.y});
     return pts;
 }
 

@@ -34,19 +34,17 @@ private:
 
 }  // namespace
 
-FileBytes read_file_bytes(const std::string& path) {
+ByteBuffer read_file_bytes(const std::string& path) {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) fail(path, reason(errno));
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) fail(path, reason(errno));
     if (S_ISDIR(st.st_mode)) fail(path, "it is a folder");
     if (!S_ISREG(st.st_mode)) fail(path, "it is not a regular file");
-    FileBytes out;
-    out.size = static_cast<std::size_t>(st.st_size);
-    out.data = std::make_unique_for_overwrite<char[]>(out.size + 1);
+    ByteBuffer out(static_cast<std::size_t>(st.st_size));
     std::size_t done = 0;
-    while (done < out.size) {
-        const ssize_t n = ::read(fd.get(), out.data.get() + done, out.size - done);
+    while (done < out.size()) {
+        const ssize_t n = ::read(fd.get(), out.data() + done, out.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             fail(path, reason(errno));
@@ -54,7 +52,7 @@ FileBytes read_file_bytes(const std::string& path) {
         if (n == 0) break;  // the file shrank while we read it
         done += static_cast<std::size_t>(n);
     }
-    out.size = done;
+    out.shrink_to(done);
     return out;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <string_view>
+#include <utility>
 
 #include "common/error.hpp"
 #include "dxf/entity_points.hpp"
@@ -35,6 +37,29 @@ Point insertion_point(const Entity& e) {
     if (tx && !std::isfinite(p.x)) throw_not_finite(e, *tx);
     if (ty && !std::isfinite(p.y)) throw_not_finite(e, *ty);
     return p;
+}
+
+enum class Kind { insert, line, lwpolyline, polyline, circle, arc, spline, other };
+
+// The supported type an entity is of, its name compared without regard to case.
+Kind kind_of(const Entity& e) {
+    const std::string_view type = e.type();
+    char upper[16];
+    if (type.size() > sizeof upper) return Kind::other;
+    for (std::size_t i = 0; i < type.size(); ++i) {
+        const char c = type[i];
+        upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    const std::string_view name(upper, type.size());
+    static constexpr std::pair<std::string_view, Kind> kKinds[] = {
+        {"LWPOLYLINE", Kind::lwpolyline}, {"LINE", Kind::line},     {"CIRCLE", Kind::circle},
+        {"ARC", Kind::arc},               {"INSERT", Kind::insert}, {"SPLINE", Kind::spline},
+        {"POLYLINE", Kind::polyline},
+    };
+    for (const auto& [kind_name, kind] : kKinds) {
+        if (name == kind_name) return kind;
+    }
+    return Kind::other;
 }
 
 void append(WorkingList& temp, std::vector<Point> pts, bool closed, const Entity& e,
@@ -93,20 +118,24 @@ void proc_entity(const Entity& e, const Document& doc, WorkingList& temp, Expans
                  int depth) {
     if (depth > kMaxNestingDepth) return;
     budget.visit(e);
-    if (e.is("INSERT")) {
-        expand_insert(e, doc, temp, budget, depth);
-    } else if (e.is("LINE")) {
-        append(temp, line_points(e), false, e, budget);
-    } else if (e.is("LWPOLYLINE") || e.is("POLYLINE")) {
-        std::vector<Point> pts = e.is("POLYLINE") ? polyline_points(e) : lwpolyline_points(e);
-        if (!pts.empty()) append(temp, std::move(pts), closed_flag(e), e, budget);
-    } else if (e.is("CIRCLE")) {
-        append(temp, circle_points(e), true, e, budget);
-    } else if (e.is("ARC")) {
-        append(temp, arc_points(e, budget.points_left()), false, e, budget);
-    } else if (e.is("SPLINE")) {
-        std::vector<Point> pts = spline_points(e);
-        if (!pts.empty()) append(temp, std::move(pts), closed_flag(e), e, budget);
+    switch (kind_of(e)) {
+        case Kind::insert: expand_insert(e, doc, temp, budget, depth); break;
+        case Kind::line: append(temp, line_points(e), false, e, budget); break;
+        case Kind::lwpolyline:
+        case Kind::polyline: {
+            std::vector<Point> pts =
+                kind_of(e) == Kind::polyline ? polyline_points(e) : lwpolyline_points(e);
+            if (!pts.empty()) append(temp, std::move(pts), closed_flag(e), e, budget);
+            break;
+        }
+        case Kind::circle: append(temp, circle_points(e), true, e, budget); break;
+        case Kind::arc: append(temp, arc_points(e, budget.points_left()), false, e, budget); break;
+        case Kind::spline: {
+            std::vector<Point> pts = spline_points(e);
+            if (!pts.empty()) append(temp, std::move(pts), closed_flag(e), e, budget);
+            break;
+        }
+        case Kind::other: break;
     }
 }
 
@@ -122,21 +151,23 @@ void transf_in_place(std::vector<Point>& pts, double insert_x, double insert_y, 
 PathList build_paths(WorkingList& temp) {
     PathList result;
     for (WorkingPath& entry : temp) {
-        Path path;
-        path.closed = entry.closed;
+        // Merged in place: the kept points move forward over the dropped ones.
         std::vector<Point>& pts = entry.points;
         if (pts.empty()) continue;
-        path.points.reserve(pts.size());
-        path.points.push_back(pts.front());
+        std::size_t kept = 1;
         for (std::size_t i = 1; i < pts.size(); ++i) {
-            const Point& last = path.points.back();
+            const Point& last = pts[kept - 1];
             const double dx = pts[i].x - last.x, dy = pts[i].y - last.y;
             // hypot is never below the larger component, so only near points need it.
             const bool far = std::fabs(dx) > 1e-9 || std::fabs(dy) > 1e-9;
-            if (far || std::hypot(dx, dy) > 1e-9) path.points.push_back(pts[i]);
+            if (far || std::hypot(dx, dy) > 1e-9) pts[kept++] = pts[i];
         }
-        std::vector<Point>().swap(pts);
-        if (path.points.size() >= 2) result.push_back(std::move(path));
+        if (kept < 2) {
+            std::vector<Point>().swap(pts);
+            continue;
+        }
+        pts.resize(kept);
+        result.push_back(Path{std::move(pts), entry.closed});
     }
     return result;
 }

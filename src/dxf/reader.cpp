@@ -26,8 +26,9 @@ void run(Tokenizer& tokenizer, DocumentBuilder& builder) {
     }
 }
 
-Document build(std::unique_ptr<char[]> bytes, std::size_t size, const std::string& name) {
-    const char* data = bytes.get();
+Document build(ByteBuffer bytes, const std::string& name) {
+    const char* data = bytes.data();
+    const std::size_t size = bytes.size();
     if (size == 0) throw Error(name + ": the file is empty, it holds no DXF data");
     Document doc;
     DocumentBuilder builder(doc, name);
@@ -56,14 +57,13 @@ Document build(std::unique_ptr<char[]> bytes, std::size_t size, const std::strin
 }  // namespace
 
 Document read_file(const std::string& path) {
-    FileBytes file = read_file_bytes(path);
-    return build(std::move(file.data), file.size, path);
+    return build(read_file_bytes(path), path);
 }
 
 Document read_bytes(std::string_view bytes, const std::string& name) {
-    auto copy = std::make_unique_for_overwrite<char[]>(bytes.size() + 1);
-    if (!bytes.empty()) std::memcpy(copy.get(), bytes.data(), bytes.size());
-    return build(std::move(copy), bytes.size(), name);
+    ByteBuffer copy(bytes.size());
+    if (!bytes.empty()) std::memcpy(copy.data(), bytes.data(), bytes.size());
+    return build(std::move(copy), name);
 }
 
 }  // namespace dxfclean::dxf
