@@ -13,7 +13,6 @@
 #include <thread>
 
 #include "cli_support.hpp"
-#include "cleanup/optimize.hpp"
 #include "common/console.hpp"
 #include "dxf/export.hpp"
 #include "dxf/import.hpp"
@@ -49,22 +48,6 @@ std::string write_dxf(const TempDir& dir, const std::string& rel, const PathList
     return path;
 }
 
-// Skips the test while DXF import, export or the pass steps are not there yet.
-bool pipeline_missing() {
-    TempDir dir;
-    try {
-        const std::string file = write_dxf(dir, "probe.dxf", broken_square());
-        console::Capture quiet;
-        PathList paths = dxf::parse(file);
-        return paths.size() != 5 || !cleanup::run_clean_steps(paths);
-    } catch (const std::exception&) {
-        return true;
-    }
-}
-
-#define REQUIRE_DXF_IO() \
-    if (pipeline_missing()) GTEST_SKIP() << "DXF import, export or the passes not available"
-
 // Standard output without the import's audit lines.
 std::vector<std::string> result_lines(const std::string& out) {
     std::vector<std::string> lines;
@@ -76,7 +59,6 @@ std::vector<std::string> result_lines(const std::string& out) {
 }  // namespace
 
 TEST(CliOptimize, NamesOutputsAndNeverTakesThemAsInputsAgain) {
-    REQUIRE_DXF_IO();
     TempDir dir;
     const std::string plate = write_dxf(dir, "in/plate.DXF", broken_square());
     const std::string part = write_dxf(dir, "in/sub/part.rev.dxf", broken_square(3));
@@ -113,7 +95,6 @@ TEST(CliOptimize, NamesOutputsAndNeverTakesThemAsInputsAgain) {
 }
 
 TEST(CliOptimize, WritesIntoOutputFolderAsJsonLines) {
-    REQUIRE_DXF_IO();
     TempDir dir;
     const std::string a = write_dxf(dir, "a.dxf", broken_square());
     const std::string bad = dir.write("bad.dxf", "this is not a drawing\n");
@@ -135,7 +116,6 @@ TEST(CliOptimize, WritesIntoOutputFolderAsJsonLines) {
 }
 
 TEST(CliOptimize, FailingFileGivesExitOneAndOthersAreStillDone) {
-    REQUIRE_DXF_IO();
     TempDir dir;
     const std::string bad = dir.write("a_bad.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nnot-a-number\n");
     const std::string good = write_dxf(dir, "b_good.dxf", broken_square());
@@ -148,7 +128,6 @@ TEST(CliOptimize, FailingFileGivesExitOneAndOthersAreStillDone) {
 }
 
 TEST(CliOptimize, LinesComeInCollectionOrderWithTwoJobs) {
-    REQUIRE_DXF_IO();
     TempDir dir;
     // The first file is by far the largest, so the second job finishes the others first.
     std::vector<std::string> files = {write_dxf(dir, "f0.dxf", broken_square(20000))};
@@ -176,7 +155,6 @@ bool catches_sigint(pid_t pid) {
 // signal come before it started, not begun), the later files are not started, no temporary file
 // is left and the exit status is 130.
 TEST(CliOptimize, InterruptStopsBeforeTheNextFile) {
-    REQUIRE_DXF_IO();
     TempDir dir;
     write_dxf(dir, "a_big.dxf", broken_square(60000));
     write_dxf(dir, "b.dxf", broken_square());
