@@ -61,13 +61,18 @@ const PathList& spiral() {
 
 const PathList& drawing(int which) {
     switch (which) {
-        case 0: return messy();
-        case 1: return lines();
-        default: return spiral();
+        case 0:
+            return messy();
+        case 1:
+            return lines();
+        default:
+            return spiral();
     }
 }
 
-const char* name_of(int which) { return which == 0 ? "messy" : which == 1 ? "lines" : "spiral"; }
+const char* name_of(int which) {
+    return which == 0 ? "messy" : which == 1 ? "lines" : "spiral";
+}
 
 ViewTransform fitted(const PathList& paths) {
     ViewTransform view;

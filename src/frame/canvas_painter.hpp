@@ -12,13 +12,13 @@
 namespace dxfclean::frame {
 
 class CanvasPainter {
-public:
+  public:
     void paint(wxDC& dc, const CanvasScene& scene, wxSize size, const wxColour& background);
 
     // The image of the last paint.
     const RasterImage& image() const { return image_; }
 
-private:
+  private:
     void copy_to_bitmap();
 
     RasterImage image_;

@@ -54,14 +54,14 @@ void RasterImage::walk_line(PixelPoint a, PixelPoint b, int pad, Plot plot) cons
     // minor(m) = a_minor + floor((2 (m - a_major) d_minor + d_major) / (2 d_major))
     const i64 den = 2 * d_major;
     i64 minor = a_minor;
-    i64 rem = d_major;  // 0 <= rem < den
+    i64 rem = d_major;       // 0 <= rem < den
     if (first != a_major) {  // clipped: start part-way along the line
         const i128 num = i128{2} * (first - a_major) * d_minor + d_major;
         const i128 q = floor_div(num, den);
         minor += static_cast<i64>(q);
         rem = static_cast<i64>(num - q * den);
     }
-    const i64 step = 2 * d_minor;              // |step| <= den
+    const i64 step = 2 * d_minor;  // |step| <= den
     for (i64 m = first;; ++m) {
         plot(m, minor);
         if (m == last) break;

@@ -22,10 +22,12 @@ struct PixelPoint {
 
 // 0xRRGGBB
 using Rgb = std::uint32_t;
-constexpr Rgb rgb(unsigned r, unsigned g, unsigned b) { return (r << 16) | (g << 8) | b; }
+constexpr Rgb rgb(unsigned r, unsigned g, unsigned b) {
+    return (r << 16) | (g << 8) | b;
+}
 
 class RasterImage {
-public:
+  public:
     // Resizes (keeping the allocation where it can) and fills with `background`.
     void reset(int width, int height, Rgb background);
 
@@ -42,7 +44,7 @@ public:
     // the image.
     bool outside(PixelPoint lo, PixelPoint hi, int width) const;
 
-private:
+  private:
     void thin_line(PixelPoint a, PixelPoint b, Rgb colour);
     void thin_line_inside(PixelPoint a, PixelPoint b, Rgb colour);
     void wide_line(PixelPoint a, PixelPoint b, Rgb colour, int width);

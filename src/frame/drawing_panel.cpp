@@ -46,11 +46,21 @@ DrawingPanel::~DrawingPanel() {
 
 // ---- drawing ----
 
-const PathList& DrawingPanel::path() const { return state_->path; }
-PathList& DrawingPanel::mutable_path() { return state_->path; }
-void DrawingPanel::set_path(PathList path) { state_->path = std::move(path); }
-const std::vector<OverlapSpan>& DrawingPanel::overlaps() const { return state_->overlaps; }
-std::optional<std::size_t> DrawingPanel::selected_index() const { return state_->selected_index; }
+const PathList& DrawingPanel::path() const {
+    return state_->path;
+}
+PathList& DrawingPanel::mutable_path() {
+    return state_->path;
+}
+void DrawingPanel::set_path(PathList path) {
+    state_->path = std::move(path);
+}
+const std::vector<OverlapSpan>& DrawingPanel::overlaps() const {
+    return state_->overlaps;
+}
+std::optional<std::size_t> DrawingPanel::selected_index() const {
+    return state_->selected_index;
+}
 
 // ---- view ----
 
@@ -61,20 +71,38 @@ void DrawingPanel::fit2path() {
     Refresh();
 }
 
-void DrawingPanel::re_calc() { state_->view.re_calc(state_->path); }
+void DrawingPanel::re_calc() {
+    state_->view.re_calc(state_->path);
+}
 
 std::pair<double, double> DrawingPanel::get_contsize() const {
     return {state_->view.content_w, state_->view.content_h};
 }
 
-void DrawingPanel::set_scrx(double pos) { state_->view.set_scrx(pos); }
-void DrawingPanel::set_scry(double pos) { state_->view.set_scry(pos); }
-int DrawingPanel::scroll_x() const { return state_->view.scroll_x; }
-int DrawingPanel::scroll_y() const { return state_->view.scroll_y; }
-int DrawingPanel::margin_left() const { return state_->view.margin_left; }
-int DrawingPanel::margin_top() const { return state_->view.margin_top; }
-double DrawingPanel::scale() const { return state_->view.scale; }
-const ViewTransform& DrawingPanel::view() const { return state_->view; }
+void DrawingPanel::set_scrx(double pos) {
+    state_->view.set_scrx(pos);
+}
+void DrawingPanel::set_scry(double pos) {
+    state_->view.set_scry(pos);
+}
+int DrawingPanel::scroll_x() const {
+    return state_->view.scroll_x;
+}
+int DrawingPanel::scroll_y() const {
+    return state_->view.scroll_y;
+}
+int DrawingPanel::margin_left() const {
+    return state_->view.margin_left;
+}
+int DrawingPanel::margin_top() const {
+    return state_->view.margin_top;
+}
+double DrawingPanel::scale() const {
+    return state_->view.scale;
+}
+const ViewTransform& DrawingPanel::view() const {
+    return state_->view;
+}
 
 std::pair<int, int> DrawingPanel::world2screen(double x, double y) const {
     return state_->view.world2screen(x, y);
@@ -147,8 +175,12 @@ void DrawingPanel::redo() {
     }
 }
 
-std::size_t DrawingPanel::undo_depth() const { return state_->history.undo_depth(); }
-std::size_t DrawingPanel::redo_depth() const { return state_->history.redo_depth(); }
+std::size_t DrawingPanel::undo_depth() const {
+    return state_->history.undo_depth();
+}
+std::size_t DrawingPanel::redo_depth() const {
+    return state_->history.redo_depth();
+}
 
 // ---- picking ----
 
@@ -159,8 +191,7 @@ std::optional<std::size_t> DrawingPanel::hit_test(double sx, double sy, double t
 // ---- painting ----
 
 void DrawingPanel::paint_on(wxDC& dc) {
-    const CanvasScene scene{state_->path, state_->view, state_->selected_index,
-                            state_->overlaps};
+    const CanvasScene scene{state_->path, state_->view, state_->selected_index, state_->overlaps};
     state_->painter.paint(dc, scene, GetClientSize(), GetBackgroundColour());
 }
 

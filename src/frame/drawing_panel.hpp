@@ -20,7 +20,7 @@ namespace dxfclean::frame {
 class ViewTransform;
 
 class DrawingPanel : public wxPanel {
-public:
+  public:
     DrawingPanel(wxWindow* parent, PathList path);
     ~DrawingPanel() override;
 
@@ -62,7 +62,7 @@ public:
     // ---- painting: what OnPaint draws, on any device context (a memory DC in tests) ----
     void paint_on(wxDC& dc);
 
-private:
+  private:
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnMouseWheel(wxMouseEvent& event);

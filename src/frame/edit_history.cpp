@@ -40,8 +40,8 @@ bool same_bits(const PathChunk& chunk, const PathList& live, std::size_t first) 
         const std::size_t begin = chunk.begin_of(i);
         const std::size_t n = chunk.ends[i] - begin;
         if (path.points.size() != n || (path.closed ? 1 : 0) != chunk.closed[i]) return false;
-        if (n != 0 && std::memcmp(path.points.data(), chunk.points.data() + begin,
-                                  n * sizeof(Point)) != 0) {
+        if (n != 0 &&
+            std::memcmp(path.points.data(), chunk.points.data() + begin, n * sizeof(Point)) != 0) {
             return false;
         }
     }
@@ -178,9 +178,13 @@ void EditHistory::push(const PathList& live) {
     hint_ = std::move(hint);
 }
 
-bool EditHistory::undo(PathList& live) { return restore(undo_, redo_, live); }
+bool EditHistory::undo(PathList& live) {
+    return restore(undo_, redo_, live);
+}
 
-bool EditHistory::redo(PathList& live) { return restore(redo_, undo_, live); }
+bool EditHistory::redo(PathList& live) {
+    return restore(redo_, undo_, live);
+}
 
 bool EditHistory::restore(std::deque<Snapshot>& from, std::deque<Snapshot>& to, PathList& live) {
     if (from.empty()) return false;

@@ -23,7 +23,7 @@ struct PathChunk {
 };
 
 class Snapshot {
-public:
+  public:
     Snapshot() = default;
     // Copies `live`, sharing every chunk of `hint` whose paths are bit for bit those of `live`
     // at the same positions.
@@ -41,13 +41,13 @@ public:
     // is equal without looking at its points.
     friend bool operator==(const Snapshot& a, const Snapshot& b);
 
-private:
+  private:
     std::vector<std::shared_ptr<const PathChunk>> chunks_;
     std::size_t path_count_ = 0;
 };
 
 class EditHistory {
-public:
+  public:
     static constexpr std::size_t max_history = 100;
 
     // Records `live` unless it equals the newest undo entry; keeps at most max_history entries
@@ -63,7 +63,7 @@ public:
     // Bytes held by the snapshots (each shared chunk counted once).
     std::size_t memory_bytes() const;
 
-private:
+  private:
     bool restore(std::deque<Snapshot>& from, std::deque<Snapshot>& to, PathList& live);
 
     std::deque<Snapshot> undo_;

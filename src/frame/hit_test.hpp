@@ -1,6 +1,6 @@
 #pragma once
-// Picking a path with the mouse, in pixels: the path with the nearest segment to the cursor, measured
-// to the rounded pixel positions of its points.
+// Picking a path with the mouse, in pixels: the path with the nearest segment to the cursor,
+// measured to the rounded pixel positions of its points.
 
 #include <cstddef>
 #include <optional>

@@ -5,7 +5,7 @@
 namespace dxfclean::frame {
 
 class ScrollHost {
-public:
+  public:
     virtual ~ScrollHost() = default;
     // Sets both scroll bars from the canvas (ranges, thumbs, page sizes).
     virtual void UpdateScrollbars() = 0;

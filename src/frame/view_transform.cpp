@@ -5,7 +5,9 @@
 
 namespace dxfclean::frame {
 
-int trunc_to_int(double v) { return saturate_to_int(std::trunc(v)); }
+int trunc_to_int(double v) {
+    return saturate_to_int(std::trunc(v));
+}
 
 void ViewTransform::apply_placement() {
     translate_x = margin_left - scroll_x - minx * scale;

@@ -45,7 +45,7 @@ inline int round_to_pixel(double v) {
 int trunc_to_int(double v);
 
 class ViewTransform {
-public:
+  public:
     double scale = 1.0;  // pixels per drawing unit
     double translate_x = 0.0;
     double translate_y = 0.0;

@@ -1,9 +1,9 @@
-#include "frame/hit_test.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
+
+#include "frame/hit_test.hpp"
 
 using namespace dxfclean;
 using dxfclean::frame::hit_test;
@@ -21,7 +21,9 @@ ViewTransform identity_view() {
     return view;
 }
 
-Point on_screen(double x, double y) { return {x, -y}; }
+Point on_screen(double x, double y) {
+    return {x, -y};
+}
 
 // Every segment of every path, every point converted: the rule the fast search must match.
 std::optional<std::size_t> plain_hit_test(const PathList& paths, const ViewTransform& view,
@@ -53,9 +55,9 @@ TEST(PointDist, NearestPointOfTheSegment) {
         double d;
     };
     const Case cases[] = {
-        {{5, 3}, {0, 0}, {10, 0}, 3},   {{-3, 4}, {0, 0}, {10, 0}, 5},
-        {{13, 4}, {0, 0}, {10, 0}, 5},  {{3, 4}, {0, 0}, {0, 0}, 5},
-        {{1, 1}, {0, 0}, {2, 2}, 0},    {{0, 2}, {0, 0}, {2, 2}, std::sqrt(2.0)},
+        {{5, 3}, {0, 0}, {10, 0}, 3},  {{-3, 4}, {0, 0}, {10, 0}, 5},
+        {{13, 4}, {0, 0}, {10, 0}, 5}, {{3, 4}, {0, 0}, {0, 0}, 5},
+        {{1, 1}, {0, 0}, {2, 2}, 0},   {{0, 2}, {0, 0}, {2, 2}, std::sqrt(2.0)},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(point_dist(c.p, c.a, c.b), c.d);
 }

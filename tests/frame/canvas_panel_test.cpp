@@ -1,8 +1,8 @@
 // The canvas in a real window under the toolkit, driven by real events.
 #include <cmath>
 
-#include "frame/canvas_render.hpp"
 #include "canvas_window_fixture.hpp"
+#include "frame/canvas_render.hpp"
 
 using namespace dxfclean;
 using namespace dxfclean::frame;
@@ -116,7 +116,8 @@ TEST_F(CanvasZoom, ScrollPositionsFollowTheZoom) {
 using CanvasMouse = CanvasWindow;
 
 TEST_F(CanvasMouse, PressWithinSixPixelsPicksAndFartherPans) {
-    DrawingPanel& canvas = open({Path{{{0, 0}, {100, 0}}, false}, Path{{{0, 50}, {100, 50}}, false}});
+    DrawingPanel& canvas =
+        open({Path{{{0, 0}, {100, 0}}, false}, Path{{{0, 50}, {100, 50}}, false}});
     const auto [x0, y0] = canvas.world2screen(50, 0);
     press(x0, y0 - 6);
     EXPECT_EQ(canvas.selected_index(), 0u);
@@ -125,7 +126,7 @@ TEST_F(CanvasMouse, PressWithinSixPixelsPicksAndFartherPans) {
 
     const auto [x1, y1] = canvas.world2screen(50, 50);
     const int scroll_before = canvas.scroll_y();
-    press(x1, y1 - 7);  // nothing within 6 pixels: pan
+    press(x1, y1 - 7);                       // nothing within 6 pixels: pan
     EXPECT_EQ(canvas.selected_index(), 0u);  // a pan keeps the selection
     EXPECT_EQ(canvas.undo_depth(), 1u);      // and pushes nothing
     drag_to(x1, y1 - 27);
@@ -312,9 +313,8 @@ TEST_F(CanvasPaint, PensByKind) {
 
 TEST_F(CanvasPaint, OverlapsFoundByTheCoreArePaintedOnTop) {
     // Two paths sharing the stretch from x = 100 to x = 300.
-    DrawingPanel& canvas =
-        open({Path{{{0, 0}, {300, 0}}, false}, Path{{{100, 0}, {400, 0}}, false},
-              Path{{{0, 100}, {400, 100}}, true}});
+    DrawingPanel& canvas = open({Path{{{0, 0}, {300, 0}}, false}, Path{{{100, 0}, {400, 0}}, false},
+                                 Path{{{0, 100}, {400, 100}}, true}});
     try {
         canvas.check_overlap();
     } catch (const std::exception& e) {
@@ -330,8 +330,8 @@ TEST_F(CanvasPaint, OverlapsFoundByTheCoreArePaintedOnTop) {
 
 TEST_F(CanvasPaint, PixelsRoundHalvesToEven) {
     // 800 x 100 units: scale 0.9, so x = 5 lands 4.5 pixels right of the left margin.
-    DrawingPanel& canvas = open({Path{{{0, 0}, {800, 0}}, false},
-                                 Path{{{5, 10}, {5, 100}}, false}});
+    DrawingPanel& canvas =
+        open({Path{{{0, 0}, {800, 0}}, false}, Path{{{5, 10}, {5, 100}}, false}});
     ASSERT_EQ(canvas.scale(), 0.9);
     const wxColour background = canvas.GetBackgroundColour();
     struct Case {

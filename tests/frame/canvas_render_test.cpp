@@ -18,7 +18,9 @@ ViewTransform identity_view() {
     return view;
 }
 
-Point px(double x, double y) { return {x, -y}; }
+Point px(double x, double y) {
+    return {x, -y};
+}
 
 RasterImage render(const PathList& paths, const std::vector<OverlapSpan>& overlaps = {},
                    std::optional<std::size_t> selected = std::nullopt,
@@ -71,8 +73,8 @@ TEST(CanvasRender, OverlapsOnTopAndSpansWithinAPixelSkipped) {
         bool drawn;
     };
     const Case cases[] = {
-        {{px(30, 30), px(31, 31)}, false}, {{px(30, 30), px(30, 30)}, false},
-        {{px(30, 30), px(32, 30)}, true},  {{px(30, 30), px(30, 28)}, true},
+        {{px(30, 30), px(31, 31)}, false},    {{px(30, 30), px(30, 30)}, false},
+        {{px(30, 30), px(32, 30)}, true},     {{px(30, 30), px(30, 28)}, true},
         {{px(30.4, 30), px(31.6, 30)}, true},  // 30 to 32 after rounding
     };
     for (const Case& c : cases) {
@@ -86,7 +88,7 @@ TEST(CanvasRender, RoundsHalvesToEven) {
     view.translate_x = 0.5;
     const PathList paths{Path{{px(10, 5), px(10, 30)}, false}, Path{{px(11, 5), px(11, 30)}, true}};
     const RasterImage image = render(paths, {}, std::nullopt, view);
-    EXPECT_EQ(image.pixel(10, 20), pen_open.colour);    // 10.5
+    EXPECT_EQ(image.pixel(10, 20), pen_open.colour);  // 10.5
     EXPECT_EQ(image.pixel(11, 20), background);
     EXPECT_EQ(image.pixel(12, 20), pen_closed.colour);  // 11.5
 }
@@ -114,7 +116,8 @@ TEST(CanvasRender, PathsOffTheImageChangeNothing) {
         big_view.translate_y += 1000;
         const RasterImage big = render(paths, overlaps, 4, big_view, 2100, 2100);
         for (int y = 0; y < 40; ++y) {
-            for (int x = 0; x < 60; ++x) ASSERT_EQ(small.pixel(x, y), big.pixel(x + 1000, y + 1000));
+            for (int x = 0; x < 60; ++x)
+                ASSERT_EQ(small.pixel(x, y), big.pixel(x + 1000, y + 1000));
         }
     }
 }

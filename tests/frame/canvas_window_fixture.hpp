@@ -21,7 +21,7 @@
 namespace dxfclean::frame::testing {
 
 class FakeTabPage : public wxPanel, public ScrollHost {
-public:
+  public:
     explicit FakeTabPage(wxWindow* parent) : wxPanel(parent) {}
     void UpdateScrollbars() override { ++updates; }
     void SetThumbPositions(int x, int y) override { thumbs.emplace_back(x, y); }
@@ -41,7 +41,7 @@ inline void pump() {
 }
 
 class CanvasWindow : public ::testing::Test {
-protected:
+  protected:
     // Builds the window around `drawing` with a canvas client area of w x h pixels, lets the
     // deferred first fit run and fits once more so that the figures do not depend on the order
     // of the toolkit's size events.

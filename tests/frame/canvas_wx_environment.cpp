@@ -7,7 +7,7 @@
 namespace {
 
 class WxEnvironment : public ::testing::Environment {
-public:
+  public:
     void SetUp() override {
         if (wxTheApp) return;
         wxApp::SetInstance(new wxApp);
@@ -24,7 +24,7 @@ public:
         wxEntryCleanup();
     }
 
-private:
+  private:
     bool started_ = false;
 };
 

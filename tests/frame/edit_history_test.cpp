@@ -12,7 +12,9 @@ using dxfclean::frame::Snapshot;
 
 namespace {
 
-PathList numbered(int n) { return {Path{{{0, 0}, {double(n), 1}}, false}}; }
+PathList numbered(int n) {
+    return {Path{{{0, 0}, {double(n), 1}}, false}};
+}
 
 // A drawing large enough to span many shared chunks.
 PathList many_paths(int count) {

@@ -29,8 +29,16 @@ TEST(PixelRounding, HalvesGoToTheEvenNeighbourLikeNearbyint) {
         double v;
         int pixel;
     };
-    const Case cases[] = {{10.5, 10}, {11.5, 12}, {-2.5, -2}, {-3.5, -4}, {0.49999999999999994, 0},
-                          {-0.5, 0},  {2.4, 2},   {2.6, 3},   {1e300, INT_MAX}, {-1e300, INT_MIN},
+    const Case cases[] = {{10.5, 10},
+                          {11.5, 12},
+                          {-2.5, -2},
+                          {-3.5, -4},
+                          {0.49999999999999994, 0},
+                          {-0.5, 0},
+                          {2.4, 2},
+                          {2.6, 3},
+                          {1e300, INT_MAX},
+                          {-1e300, INT_MIN},
                           {std::numeric_limits<double>::infinity(), INT_MAX},
                           {std::numeric_limits<double>::quiet_NaN(), 0}};
     for (const Case& c : cases) EXPECT_EQ(frame::round_to_pixel(c.v), c.pixel) << c.v;
@@ -48,8 +56,8 @@ TEST(PixelRounding, HalvesGoToTheEvenNeighbourLikeNearbyint) {
         const double clamped = std::clamp(expected, double(INT_MIN), double(INT_MAX));
         ASSERT_EQ(frame::round_to_pixel(v), static_cast<int>(clamped)) << v;
     }
-    const double edges[] = {2147483646.5, 2147483647.4, 2147483647.5, -2147483648.4,
-                            -2147483648.5, -2147483647.5};
+    const double edges[] = {2147483646.5,  2147483647.4,  2147483647.5,
+                            -2147483648.4, -2147483648.5, -2147483647.5};
     for (double v : edges) {
         const double clamped = std::clamp(std::nearbyint(v), double(INT_MIN), double(INT_MAX));
         EXPECT_EQ(frame::round_to_pixel(v), static_cast<int>(clamped)) << v;
@@ -110,8 +118,11 @@ TEST(ViewWheelZoom, ScalesByNotchesAndKeepsThePointUnderTheCursor) {
         int rotation, delta;
         double factor;
     };
-    const Case cases[] = {{120, 120, 1.1}, {-120, 120, 1 / 1.1}, {60, 120, std::sqrt(1.1)},
-                          {240, 120, 1.1 * 1.1}, {1, 120, std::pow(1.1, 1.0 / 120)}};
+    const Case cases[] = {{120, 120, 1.1},
+                          {-120, 120, 1 / 1.1},
+                          {60, 120, std::sqrt(1.1)},
+                          {240, 120, 1.1 * 1.1},
+                          {1, 120, std::pow(1.1, 1.0 / 120)}};
     for (const Case& c : cases) {
         ViewTransform view = fitted(rectangle_1000_by_500);
         const double before = view.scale;
