@@ -103,8 +103,7 @@ void RasterImage::thin_line_inside(PixelPoint a, PixelPoint b, Rgb colour) {
 }
 
 void RasterImage::thin_line(PixelPoint a, PixelPoint b, Rgb colour) {
-    if (a.x >= 0 && a.y >= 0 && b.x >= 0 && b.y >= 0 && a.x < width_ && b.x < width_ &&
-        a.y < height_ && b.y < height_) {
+    if (inside(a) && inside(b)) {
         thin_line_inside(a, b, colour);
         return;
     }
@@ -139,6 +138,10 @@ void RasterImage::wide_line(PixelPoint a, PixelPoint b, Rgb colour, int width) {
 }
 
 void RasterImage::draw_line(PixelPoint a, PixelPoint b, Rgb colour, int width) {
+    if (width == 1 && inside(a) && inside(b)) {
+        thin_line_inside(a, b, colour);
+        return;
+    }
     const PixelPoint lo{std::min(a.x, b.x), std::min(a.y, b.y)};
     const PixelPoint hi{std::max(a.x, b.x), std::max(a.y, b.y)};
     if (width < 1 || outside(lo, hi, width)) return;

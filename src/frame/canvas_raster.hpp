@@ -45,6 +45,9 @@ class RasterImage {
     bool outside(PixelPoint lo, PixelPoint hi, int width) const;
 
   private:
+    bool inside(PixelPoint p) const {
+        return p.x >= 0 && p.y >= 0 && p.x < width_ && p.y < height_;
+    }
     void thin_line(PixelPoint a, PixelPoint b, Rgb colour);
     void thin_line_inside(PixelPoint a, PixelPoint b, Rgb colour);
     void wide_line(PixelPoint a, PixelPoint b, Rgb colour, int width);

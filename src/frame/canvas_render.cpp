@@ -16,6 +16,11 @@ PixelPoint to_pixel(const ViewTransform& view, const Point& p) {
 void draw_path(const Path& path, CanvasPen pen, const ViewTransform& view, RasterImage& image,
                std::vector<PixelPoint>& points) {
     const std::size_t n = path.points.size();
+    if (n == 2) {  // the single LINE, by far the most common path in some drawings
+        image.draw_line(to_pixel(view, path.points[0]), to_pixel(view, path.points[1]), pen.colour,
+                        pen.width);
+        return;  // closed or not: the way back covers the same pixels
+    }
     if (points.size() < n) points.resize(n);  // only ever grows: no work per path
     for (std::size_t i = 0; i < n; ++i) points[i] = to_pixel(view, path.points[i]);
     image.draw_lines(points.data(), n, path.closed, pen.colour, pen.width);

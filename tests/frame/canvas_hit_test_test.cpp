@@ -109,14 +109,15 @@ TEST(HitTest, MeasuresToRoundedPixels) {
 }
 
 TEST(HitTest, SkippingFarBlocksGivesThePlainResult) {
+    bool picked = false, missed = false;  // the probes must see both outcomes
     std::mt19937 rng(11);
-    std::uniform_real_distribution<double> coord(-500, 500), step(-3, 3), unit(0, 1);
+    std::uniform_real_distribution<double> coord(-500, 500), step(-30, 30), unit(0, 1);
     for (int round = 0; round < 40; ++round) {
         PathList paths;
         for (int i = 0; i < 60; ++i) {
             Path p;
             Point at{coord(rng), coord(rng)};
-            const int n = 1 + static_cast<int>(unit(rng) * 400);
+            const int n = 1 + static_cast<int>(unit(rng) * (round % 2 ? 3 : 400));
             for (int k = 0; k < n; ++k) {
                 p.points.push_back(at);
                 at = {at.x + step(rng), at.y + step(rng)};
@@ -128,11 +129,22 @@ TEST(HitTest, SkippingFarBlocksGivesThePlainResult) {
         view.scale = std::pow(10.0, unit(rng) * 3 - 1.5);
         view.translate_x = coord(rng);
         view.translate_y = coord(rng);
+        if (round % 10 == 9) {  // far out: the conversion's own rounding is coarse there
+            view.translate_x += 3e13;
+            view.translate_y -= 3e13;
+            for (Path& p : paths) {
+                for (Point& q : p.points) q = {q.x - 3e13 / view.scale, q.y - 3e13 / view.scale};
+            }
+        }
         for (int probe = 0; probe < 200; ++probe) {
             const double sx = std::round(coord(rng)), sy = std::round(coord(rng));
             const double tol = probe % 4 == 0 ? 40 : 6;
-            ASSERT_EQ(hit_test(paths, view, sx, sy, tol), plain_hit_test(paths, view, sx, sy, tol))
+            const auto expected = plain_hit_test(paths, view, sx, sy, tol);
+            ASSERT_EQ(hit_test(paths, view, sx, sy, tol), expected)
                 << "round " << round << " probe " << probe;
+            (expected ? picked : missed) = true;
         }
     }
+    EXPECT_TRUE(picked);
+    EXPECT_TRUE(missed);
 }
