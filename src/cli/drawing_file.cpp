@@ -23,8 +23,11 @@ PathList import_dxf(const std::string& path) {
         paths = dxf::parse(path);
     }
     log.replay();
-    if (const std::string* error = log.find_line(import_error_prefix))
-        throw Error(path + ": cannot import: " + error->substr(import_error_prefix.size()));
+    if (const std::string* error = log.find_line(import_error_prefix)) {
+        std::string reason = error->substr(import_error_prefix.size());
+        if (reason.rfind(path + ": ", 0) == 0) reason.erase(0, path.size() + 2);  // named already
+        throw Error(path + ": cannot import: " + reason);
+    }
     return paths;
 }
 
