@@ -144,6 +144,7 @@ int optimize_command(const std::vector<std::string>& args) {
     bool ok = all_inputs_exist(parsed->inputs);
     if (!prepare_out_dir(parsed->out_dir)) return exit_failed;
     const Plan plan = plan_outputs(collect(parsed->inputs, parsed->json), parsed->out_dir);
+    if (plan.files.empty() && plan.skipped.empty()) console::trace("no DXF file found");
     for (const Plan::Skipped& skipped : plan.skipped)
         console::line(parsed->json ? skipped_json(skipped) : skipped_text(skipped));
     ok = process_in_order(plan.files, parsed->jobs, parsed->json) && ok;
