@@ -54,8 +54,16 @@ ReferenceGrid::ReferenceGrid(const PathList& paths, double tol) {
     miny_ = miny;
     eps_ = 1e-9 * (std::max({std::abs(minx), std::abs(miny), std::abs(maxx), std::abs(maxy)}) +
                    cell_);  // rounding of piece ends and cell borders
+    // An end probe's reach (see TrimFilter) for any end segment, which is never longer than the
+    // box's half perimeter; its outer point lies within 50 degenerate segments of the end point.
+    end_reach_ = (tol + 2e-6 * (w + h)) * 1.001 +
+                 1e-9 * (2 * std::max({std::abs(minx), std::abs(miny), std::abs(maxx),
+                                       std::abs(maxy)}) +
+                         w + h + tol) +
+                 1e-10;
     head_.assign(nx_ * ny_, none);
     count_.assign(nx_ * ny_, 0);
+    end_head_.assign(nx_ * ny_, none);
     entries_.reserve(lengths.size() * 2);
     enabled_ = true;
     for (std::size_t j = 0; j < paths.size(); ++j) add_path(j, paths[j].points);
@@ -73,8 +81,7 @@ std::size_t ReferenceGrid::row(double y) const {
     return q >= static_cast<double>(ny_ - 1) ? ny_ - 1 : static_cast<std::size_t>(q);
 }
 
-void ReferenceGrid::add_path(std::size_t j, const std::vector<Point>& pts) {
-    if (!enabled_) return;
+void ReferenceGrid::piece_cells(const std::vector<Point>& pts, double margin) {
     scratch_.clear();
     // A long segment is filed piece by piece along its course, not under its whole box.
     for_each_reference(pts, [&](const Point& a, const Point& b) {
@@ -86,23 +93,44 @@ void ReferenceGrid::add_path(std::size_t j, const std::vector<Point>& pts) {
             const Point p{a.x + (b.x - a.x) * t0, a.y + (b.y - a.y) * t0};
             const Point q =
                 k + 1 == pieces ? b : Point{a.x + (b.x - a.x) * t1, a.y + (b.y - a.y) * t1};
-            const std::size_t x0 = column(std::min(p.x, q.x) - eps_);
-            const std::size_t x1 = column(std::max(p.x, q.x) + eps_);
-            const std::size_t y0 = row(std::min(p.y, q.y) - eps_);
-            const std::size_t y1 = row(std::max(p.y, q.y) + eps_);
+            const std::size_t x0 = column(std::min(p.x, q.x) - margin);
+            const std::size_t x1 = column(std::max(p.x, q.x) + margin);
+            const std::size_t y0 = row(std::min(p.y, q.y) - margin);
+            const std::size_t y1 = row(std::max(p.y, q.y) + margin);
             for (std::size_t y = y0; y <= y1; ++y)
                 for (std::size_t x = x0; x <= x1; ++x) scratch_.push_back(y * nx_ + x);
         }
     });
     std::sort(scratch_.begin(), scratch_.end());
     scratch_.erase(std::unique(scratch_.begin(), scratch_.end()), scratch_.end());
-    if (entries_.size() + scratch_.size() >= none)
-        throw Error("too many entries for the reference segment grid");
+}
+
+void ReferenceGrid::add_path(std::size_t j, const std::vector<Point>& pts) {
+    if (!enabled_ || pts.empty()) return;
+    const auto id = static_cast<std::uint32_t>(j);
+    auto file = [&](std::vector<std::uint32_t>& head, std::size_t c) {
+        if (entries_.size() >= none) throw Error("too many entries for the reference segment grid");
+        entries_.push_back({id, head[c]});
+        head[c] = static_cast<std::uint32_t>(entries_.size() - 1);
+    };
+    piece_cells(pts, eps_);
     for (std::size_t c : scratch_) {
-        entries_.push_back({static_cast<std::uint32_t>(j), head_[c]});
-        head_[c] = static_cast<std::uint32_t>(entries_.size() - 1);
+        file(head_, c);
         ++count_[c];
     }
+    const std::size_t first = row(pts.front().y) * nx_ + column(pts.front().x);
+    const std::size_t last = row(pts.back().y) * nx_ + column(pts.back().x);
+    file(end_head_, first);
+    if (last != first) file(end_head_, last);
+}
+
+void ReferenceGrid::ends_near(const std::vector<Point>& pts, std::vector<std::size_t>& out) {
+    out.clear();
+    if (!enabled_) return;
+    piece_cells(pts, eps_ + end_reach_);
+    for (std::size_t c : scratch_)
+        for (std::uint32_t e = end_head_[c]; e != none; e = entries_[e].next)
+            out.push_back(entries_[e].path);
 }
 
 template <class Fn>

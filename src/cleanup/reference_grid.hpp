@@ -1,9 +1,9 @@
 #pragma once
-// Reference segments of the end-overlap trimming filed by place. A path can only trim the end of
-// another when one of its reference segments (its first and last 10) passes close to that end's
-// outer point, so looking around the two end points of a path finds every path that may trim it.
-// Paths trimmed during an iteration are filed again with their new segments; the old entries stay
-// and only add candidates.
+// Reference segments and end points of the end-overlap trimming filed by place. A path can only
+// trim the end of another when one of its reference segments (its first and last 10) passes close
+// to that end's outer point: looking around the end points of a path finds every path that may
+// trim it, and looking along the reference segments of a path finds every path it may trim.
+// Paths trimmed during the pass are filed again; their old entries stay and only add candidates.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +25,7 @@ public:
 
     bool enabled() const { return enabled_; }
 
+    // Files the reference segments and the end points of path j as they are now.
     void add_path(std::size_t j, const std::vector<Point>& pts);
 
     // How many entries the cells around the probes hold.
@@ -33,9 +34,15 @@ public:
     // The paths filed around the probes (unordered, with repeats).
     void collect(const std::vector<EndProbe>& probes, std::vector<std::size_t>& out) const;
 
+    // The paths with an end point filed near a reference segment of `pts` (unordered, with
+    // repeats): every path that the path of `pts` may trim.
+    void ends_near(const std::vector<Point>& pts, std::vector<std::size_t>& out);
+
 private:
     template <class Fn>
     void for_each_cell(const EndProbe& probe, Fn&& fn) const;
+    // The cells of the pieces of path pts's reference segments, each widened by `margin`.
+    void piece_cells(const std::vector<Point>& pts, double margin);
     std::size_t column(double x) const;
     std::size_t row(double y) const;
 
@@ -47,10 +54,11 @@ private:
 
     bool enabled_ = false;
     double cell_ = 1, minx_ = 0, miny_ = 0, eps_ = 0;
+    double end_reach_ = 0;  // bound on the reach of any end probe
     std::size_t nx_ = 1, ny_ = 1;
     // A dense grid of singly linked lists, so that paths filed again later cost no allocation
     // per cell.
-    std::vector<std::uint32_t> head_, count_;
+    std::vector<std::uint32_t> head_, count_, end_head_;
     std::vector<Entry> entries_;
     std::vector<std::size_t> scratch_;
 };

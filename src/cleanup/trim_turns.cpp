@@ -41,7 +41,11 @@ void TrimTurns::begin_iteration() {
 }
 
 void TrimTurns::mark_neighbours_dirty(std::size_t t, std::size_t above) {
-    hash_->candidates(t, neighbours_);
+    // Only paths whose end lies near a reference segment of t can now be trimmed by it.
+    if (nearby_.enabled())
+        nearby_.ends_near(paths_[t].points, neighbours_);
+    else
+        hash_->candidates(t, neighbours_);
     for (std::size_t x : neighbours_)
         if (x >= above) dirty_[x] = 1;
 }

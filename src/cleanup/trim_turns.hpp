@@ -2,9 +2,10 @@
 // The iterations of the end-overlap trimming: in each, the turns of the open paths in index order,
 // each trimming its path against its endpoint-hash candidates in ascending order.
 //
-// A turn can only trim when its path or one of its candidates changed since the path's previous
-// turn (every pair was tried then, and trim_overlap depends on the two paths alone); so after the
-// first iteration only such paths take their turns, which gives the same drawing. Instead of trying
+// A turn can only trim when its path changed since its previous turn, or when a candidate changed
+// so that it now passes near one of the path's ends (every pair was tried then, and trim_overlap
+// depends on the two paths alone); so after the first iteration only such paths take their turns,
+// which gives the same drawing. Instead of trying
 // every candidate, each turn takes its candidates from the smallest of three sources that all hold
 // every candidate able to trim: paths with a reference segment near an end point of the path,
 // paths with a reference segment nearly parallel to an end segment of the path (both kept to the
