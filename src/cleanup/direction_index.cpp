@@ -78,8 +78,6 @@ void DirectionIndex::collect(const std::vector<Point>& directions,
     const std::size_t count = around(directions, found);
     for (std::size_t k = 0; k < count; ++k)
         out.insert(out.end(), buckets_[found[k]].begin(), buckets_[found[k]].end());
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
 }  // namespace dxfclean::cleanup

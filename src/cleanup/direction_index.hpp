@@ -27,7 +27,7 @@ public:
     // How many entries the buckets around the given directions hold.
     std::size_t crowd(const std::vector<Point>& directions) const;
 
-    // The paths filed in the buckets around the given directions, ascending, each once.
+    // The paths filed in the buckets around the given directions (unordered, with repeats).
     void collect(const std::vector<Point>& directions, std::vector<std::size_t>& out) const;
 
 private:

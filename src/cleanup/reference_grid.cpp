@@ -64,6 +64,7 @@ ReferenceGrid::ReferenceGrid(const PathList& paths, double tol) {
     head_.assign(nx_ * ny_, none);
     count_.assign(nx_ * ny_, 0);
     end_head_.assign(nx_ * ny_, none);
+    version_.assign(paths.size(), 0);
     entries_.reserve(lengths.size() * 2);
     enabled_ = true;
     for (std::size_t j = 0; j < paths.size(); ++j) add_path(j, paths[j].points);
@@ -108,9 +109,10 @@ void ReferenceGrid::piece_cells(const std::vector<Point>& pts, double margin) {
 void ReferenceGrid::add_path(std::size_t j, const std::vector<Point>& pts) {
     if (!enabled_ || pts.empty()) return;
     const auto id = static_cast<std::uint32_t>(j);
+    const std::uint32_t version = ++version_[j];
     auto file = [&](std::vector<std::uint32_t>& head, std::size_t c) {
         if (entries_.size() >= none) throw Error("too many entries for the reference segment grid");
-        entries_.push_back({id, head[c]});
+        entries_.push_back({id, head[c], version});
         head[c] = static_cast<std::uint32_t>(entries_.size() - 1);
     };
     piece_cells(pts, eps_);
@@ -129,8 +131,22 @@ void ReferenceGrid::ends_near(const std::vector<Point>& pts, std::vector<std::si
     if (!enabled_) return;
     piece_cells(pts, eps_ + end_reach_);
     for (std::size_t c : scratch_)
-        for (std::uint32_t e = end_head_[c]; e != none; e = entries_[e].next)
-            out.push_back(entries_[e].path);
+        walk(end_head_, c, false, [&](std::uint32_t path) { out.push_back(path); });
+}
+
+template <class Fn>
+void ReferenceGrid::walk(std::vector<std::uint32_t>& head, std::size_t c, bool counted, Fn&& fn) {
+    std::uint32_t* link = &head[c];
+    while (*link != none) {
+        Entry& e = entries_[*link];
+        if (e.version != version_[e.path]) {
+            *link = e.next;
+            if (counted) --count_[c];
+            continue;
+        }
+        fn(e.path);
+        link = &e.next;
+    }
 }
 
 template <class Fn>
@@ -147,13 +163,11 @@ std::size_t ReferenceGrid::crowd(const std::vector<EndProbe>& probes) const {
     return total;
 }
 
-void ReferenceGrid::collect(const std::vector<EndProbe>& probes,
-                            std::vector<std::size_t>& out) const {
+void ReferenceGrid::collect(const std::vector<EndProbe>& probes, std::vector<std::size_t>& out) {
     out.clear();
     for (const EndProbe& p : probes)
         for_each_cell(p, [&](std::size_t c) {
-            for (std::uint32_t e = head_[c]; e != none; e = entries_[e].next)
-                out.push_back(entries_[e].path);
+            walk(head_, c, true, [&](std::uint32_t path) { out.push_back(path); });
         });
 }
 

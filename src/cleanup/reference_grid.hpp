@@ -31,8 +31,9 @@ public:
     // How many entries the cells around the probes hold.
     std::size_t crowd(const std::vector<EndProbe>& probes) const;
 
-    // The paths filed around the probes (unordered, with repeats).
-    void collect(const std::vector<EndProbe>& probes, std::vector<std::size_t>& out) const;
+    // The paths filed around the probes (unordered, with repeats). Entries left behind by paths
+    // filed again are dropped on the way.
+    void collect(const std::vector<EndProbe>& probes, std::vector<std::size_t>& out);
 
     // The paths with an end point filed near a reference segment of `pts` (unordered, with
     // repeats): every path that the path of `pts` may trim.
@@ -48,8 +49,12 @@ private:
 
     struct Entry {
         std::uint32_t path;
-        std::uint32_t next;  // next entry of the same cell, or none
+        std::uint32_t next;     // next entry of the same cell, or none
+        std::uint32_t version;  // of the path's filing that made it
     };
+    // Walks the list starting at head[c], unlinking stale entries; fn(path) for the live ones.
+    template <class Fn>
+    void walk(std::vector<std::uint32_t>& head, std::size_t c, bool counted, Fn&& fn);
     static constexpr std::uint32_t none = 0xFFFFFFFFu;
 
     bool enabled_ = false;
@@ -59,6 +64,7 @@ private:
     // A dense grid of singly linked lists, so that paths filed again later cost no allocation
     // per cell.
     std::vector<std::uint32_t> head_, count_, end_head_;
+    std::vector<std::uint32_t> version_;  // per path: how often it was filed
     std::vector<Entry> entries_;
     std::vector<std::size_t> scratch_;
 };

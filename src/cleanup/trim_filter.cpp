@@ -6,16 +6,14 @@
 
 namespace dxfclean::cleanup {
 
-bool TrimFilter::set_trimmed(const std::vector<Point>& pts) {
-    last_ = first_ = End{};
-    directions_.clear();
-    probes_.clear();
+PathEnds find_ends(const std::vector<Point>& pts, double tol) {
+    PathEnds ends;
     const std::size_t n = pts.size();
-    if (n < 2) return false;
+    if (n < 2) return ends;
     const std::size_t scan = std::min<std::size_t>(n - 1, 50);
     // The scan of an end stops at its first segment that is not degenerate: only that segment can
     // decide whether the end is trimmed at all.
-    auto find_end = [&](PointsView a, End& end) {
+    auto find_end = [&](PointsView a, TrimEnd& end) {
         for (std::size_t ka = 1; ka <= scan; ++ka) {
             const Point a1 = a[n - 1 - ka], a2 = a[n - ka];
             const double len = std::hypot(a2.x - a1.x, a2.y - a1.y);
@@ -25,13 +23,19 @@ bool TrimFilter::set_trimmed(const std::vector<Point>& pts) {
             end.a2 = a2;
             // A covering segment reaches parameter 0.999999 within tol of the line; the margins
             // only absorb rounding.
-            end.reach = (tol_ + 2e-6 * len) * 1.001 +
-                        1e-9 * (std::abs(a2.x) + std::abs(a2.y) + len + tol_);
+            end.reach =
+                (tol + 2e-6 * len) * 1.001 + 1e-9 * (std::abs(a2.x) + std::abs(a2.y) + len + tol);
             return;
         }
     };
-    find_end(PointsView{&pts, false}, last_);
-    find_end(PointsView{&pts, true}, first_);
+    find_end(PointsView{&pts, false}, ends.last);
+    find_end(PointsView{&pts, true}, ends.first);
+    return ends;
+}
+
+bool TrimFilter::set_ends(const PathEnds& ends) {
+    last_ = ends.last;
+    first_ = ends.first;
     directions_.clear();
     probes_.clear();
     for (const End* end : {&last_, &first_})

@@ -18,10 +18,15 @@ TrimTurns::TrimTurns(PathList& paths, double tol, double cell_size)
       cell_size_(cell_size),
       nearby_(paths, tol),
       filter_(tol),
+      probe_(tol),
       dirty_(paths.size(), 1),
       trimmed_flag_(paths.size(), 0) {
     ref_boxes_.reserve(paths.size());
-    for (const Path& p : paths) ref_boxes_.push_back(reference_box(p.points));
+    ends_.reserve(paths.size());
+    for (const Path& p : paths) {
+        ref_boxes_.push_back(reference_box(p.points));
+        ends_.push_back(find_ends(p.points, tol));
+    }
 }
 
 void TrimTurns::begin_iteration() {
@@ -41,13 +46,17 @@ void TrimTurns::begin_iteration() {
 }
 
 void TrimTurns::mark_neighbours_dirty(std::size_t t, std::size_t above) {
-    // Only paths whose end lies near a reference segment of t can now be trimmed by it.
+    // Only paths whose end lies near a reference segment of t can now be trimmed by it, and of
+    // those only the ones whose end segments t may cover.
     if (nearby_.enabled())
         nearby_.ends_near(paths_[t].points, neighbours_);
     else
         hash_->candidates(t, neighbours_);
-    for (std::size_t x : neighbours_)
-        if (x >= above) dirty_[x] = 1;
+    for (std::size_t x : neighbours_) {
+        if (x < above || dirty_[x] || x == t) continue;
+        if (paths_[x].closed || !probe_.set_ends(ends_[x])) continue;
+        if (probe_.may_trim(paths_[t].points, ref_boxes_[t])) dirty_[x] = 1;
+    }
 }
 
 TrimTurns::Source TrimTurns::choose(std::size_t i) {
@@ -85,7 +94,7 @@ void TrimTurns::gather(std::size_t i, Source source, std::size_t from) {
 
 long long TrimTurns::run(std::size_t i) {
     total_ = 0;
-    if (!filter_.set_trimmed(paths_[i].points)) return 0;
+    if (!filter_.set_ends(ends_[i])) return 0;
     std::size_t from = 0;
     while (true) {
         const Source source = choose(i);
@@ -115,13 +124,14 @@ TrimTurns::Outcome TrimTurns::try_trim(std::size_t i, std::size_t j) {
     if (directions_) directions_->add_path(i, paths_[i].points);
     nearby_.add_path(i, paths_[i].points);
     ref_boxes_[i] = reference_box(paths_[i].points);
+    ends_[i] = find_ends(paths_[i].points, tol_);
     if (!trimmed_flag_[i]) {
         trimmed_flag_[i] = 1;
         trimmed_.push_back(i);
-        // Later turns of this iteration that have path i as a candidate now see it changed.
-        mark_neighbours_dirty(i, i + 1);
     }
-    return filter_.set_trimmed(paths_[i].points) ? Outcome::trimmed : Outcome::finished;
+    // Later turns of this iteration may now be trimmed by path i as it is now.
+    mark_neighbours_dirty(i, i + 1);
+    return filter_.set_ends(ends_[i]) ? Outcome::trimmed : Outcome::finished;
 }
 
 }  // namespace dxfclean::cleanup

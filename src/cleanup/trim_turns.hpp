@@ -53,8 +53,10 @@ private:
     std::optional<EndpointHash> hash_;  // of the current iteration
     std::optional<DirectionIndex> directions_;  // built when first needed
     ReferenceGrid nearby_;
-    TrimFilter filter_;
+    TrimFilter filter_;  // of the path taking its turn
+    TrimFilter probe_;   // of a path that a trimmed one may now trim
     std::vector<Extents> ref_boxes_;
+    std::vector<PathEnds> ends_;  // per path, kept current
     std::vector<std::size_t> cands_, neighbours_;
     std::vector<char> dirty_;              // paths whose turn may trim, this iteration
     std::vector<std::size_t> trimmed_;      // paths trimmed in this iteration
