@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "cleanup/flat_key_map.hpp"
+
 namespace dxfclean::cleanup::detail {
 
 // The inclusive range of cell indices a segment's bounding box touches.
@@ -48,18 +50,24 @@ private:
     std::size_t first_meeting(const CellRect& r, std::size_t limit) const;
 
     // Every range is filed at the level where it spans at most 2 x 2 coarse cells (level l groups
-    // 2^l x 2^l cells), under each coarse cell it touches, in ascending segment order.
-    struct Filed {
-        std::uint64_t key;  // hash of (level, cx, cy); entries of other cells with the same hash
-                            // are told apart through their segment's range
-        std::uint32_t seg;
-        std::uint8_t level, corner;  // corner: bit 0 adds 1 to cx, bit 1 to cy
+    // 2^l x 2^l cells), under each coarse cell it touches; each coarse cell lists its segments in
+    // ascending order.
+    struct Coarse {
+        std::int64_t level = 0, cx = 0, cy = 0;
+        bool operator==(const Coarse&) const = default;
     };
-    bool filed_at(const Filed& f, int level, std::int64_t cx, std::int64_t cy) const;
-
+    struct CoarseHash {
+        std::size_t operator()(const Coarse& c) const noexcept;
+    };
     const std::vector<CellRect>& rects_;
-    std::vector<Filed> filed_;  // sorted by (key, seg)
+    FlatKeyMap<Coarse, CoarseHash> cells_;  // coarse cell -> its run in segs_
+    std::vector<std::uint32_t> run_start_;  // run k is segs_[run_start_[k], run_start_[k + 1])
+    std::vector<std::uint32_t> segs_;
     std::vector<std::size_t> level_count_;
+    // Spans of one neighbourhood often share their cell range.
+    mutable CellRect last_query_{};
+    mutable std::size_t last_answer_ = 0;
+    mutable bool has_last_ = false;
 };
 
 }  // namespace dxfclean::cleanup::detail

@@ -294,3 +294,46 @@ TEST(ChainCrossings, IndexedCountsMatchThePlainTest) {
         }
     }
 }
+
+TEST(FindNearest, ChoosesByDistanceThenDirection) {
+    // Ends around the target (10, 0), tol 0.5 (near limit: nearest + 0.05).
+    const std::vector<std::vector<Point>> open_paths = {
+        {{10.34, 0}, {20, 0}},    // 0: 0.34 away, leaves straight on (+x)
+        {{5, 5}, {10, 0.28}},     // 1: last point 0.28 away; chord back towards (5, 5)
+        {{10, -0.29}, {10, -9}},  // 2: 0.29 away, leaves downwards
+        {{10}},                   // 3: one point: never a candidate
+        {{30, 30}, {31, 31}},     // 4: far away
+    };
+    struct Case {
+        const char* name;
+        std::optional<Point> dir;
+        std::vector<char> used;
+        std::optional<std::size_t> index;
+        bool reversed;
+    };
+    const std::vector<Case> cases = {
+        {"no direction: the nearest", std::nullopt, {0, 0, 0, 0, 0}, 1, true},
+        {"tiny direction: the nearest", Point{1e-13, 0}, {0, 0, 0, 0, 0}, 1, true},
+        {"heading +x: 0.34 is outside the near set", Point{1, 0}, {0, 0, 0, 0, 0}, 2, false},
+        {"heading -y among the near ones", Point{0, -1}, {0, 0, 0, 0, 0}, 2, false},
+        {"used paths are passed over", Point{1, 0}, {0, 1, 1, 0, 0}, 0, false},
+        {"nothing near", Point{1, 0}, {1, 1, 1, 0, 0}, std::nullopt, false},
+    };
+    std::vector<const std::vector<Point>*> ptrs;
+    for (const auto& p : open_paths) ptrs.push_back(&p);
+    for (const Case& c : cases) {
+        cleanup::detail::EndpointGrid grid(ptrs, 0.5);
+        const auto got = grid.find_nearest({10, 0}, c.dir, c.used);
+        EXPECT_EQ(got.index, c.index) << c.name;
+        if (c.index) {
+            EXPECT_EQ(got.reversed, c.reversed) << c.name;
+        }
+    }
+    // A removed path is not found until it is added again.
+    cleanup::detail::EndpointGrid grid(ptrs, 0.5);
+    const std::vector<char> none(5, 0);
+    grid.remove(1);
+    EXPECT_EQ(grid.find_nearest({10, 0}, std::nullopt, none).index, 2u);
+    grid.add(1);
+    EXPECT_EQ(grid.find_nearest({10, 0}, std::nullopt, none).index, 1u);
+}
