@@ -27,8 +27,8 @@ constexpr int max_cross = 3;
 class CrossingTests {
 public:
     CrossingTests(const PathList& paths, const std::vector<std::size_t>& open,
-                  std::unique_ptr<detail::CrossingScale>& scale)
-        : paths_(paths), open_(open), scale_(scale) {}
+                  std::unique_ptr<detail::CrossingScale>& scale, bool always_index)
+        : paths_(paths), open_(open), scale_(scale), always_index_(always_index) {}
 
     bool refuses(const Chain& chain, const std::vector<Point>& new_pts, bool prepend) {
         if (chain.size() < 2 || new_pts.size() < 2) return false;
@@ -36,7 +36,7 @@ public:
         const std::size_t begin = prepend ? skip : 0, end = prepend ? segs : segs - skip;
         const AddedPart add{new_pts.data(), new_pts.size(),
                             prepend ? chain.front() : chain.back(), prepend};
-        if (!index_ && end - begin <= plain_chain_segments) {
+        if (!index_ && !always_index_ && end - begin <= plain_chain_segments) {
             const detail::Box nb = add.box();
             std::size_t near = 0;
             for (std::size_t c = begin; c < end; ++c)
@@ -58,6 +58,7 @@ private:
     const PathList& paths_;
     const std::vector<std::size_t>& open_;
     std::unique_ptr<detail::CrossingScale>& scale_;
+    bool always_index_;
     std::unique_ptr<ChainCrossings> index_;
 };
 
@@ -81,7 +82,7 @@ void close_if_ends_meet(const std::vector<Point>& pts, double tol, ChainResult& 
 
 }  // namespace
 
-void merge_openpath(PathList& paths, double tol) {
+void detail::merge_openpath(PathList& paths, double tol, bool always_index) {
     std::vector<std::size_t> closed, open;
     for (std::size_t k = 0; k < paths.size(); ++k) (paths[k].closed ? closed : open).push_back(k);
     if (open.empty()) return;
@@ -100,7 +101,7 @@ void merge_openpath(PathList& paths, double tol) {
         used[i] = 1;
         grid.remove(i);
         Chain chain(*open_pts[i]);
-        CrossingTests crossing(paths, open, scale);
+        CrossingTests crossing(paths, open, scale, always_index);
         for (int dir = 0; dir < 2; ++dir) {
             const bool prepend = dir == 1;
             skipped.clear();
@@ -165,5 +166,7 @@ void merge_openpath(PathList& paths, double tol) {
     }
     paths = std::move(merged);
 }
+
+void merge_openpath(PathList& paths, double tol) { detail::merge_openpath(paths, tol, false); }
 
 }  // namespace dxfclean::cleanup

@@ -21,4 +21,9 @@ bool is_cross(const std::vector<Point>& chain, const std::vector<Point>& new_pts
 bool is_cross2(const std::vector<Point>& chain, const std::vector<Point>& new_pts,
                int max_cross = 3);
 
+namespace detail {
+// merge_openpath with its crossing tests always going through the chain index (for tests).
+void merge_openpath(PathList& paths, double tol, bool always_index);
+}  // namespace detail
+
 }  // namespace dxfclean::cleanup

@@ -159,9 +159,11 @@ TEST(IsCross, CountsCrossingsWithTheOlderChain) {
 
 namespace {
 
-PathList run_merge(PathList paths, double tol, bool reference) {
-    if (reference) reference_b::merge_openpath(paths, tol);
-    else cleanup::merge_openpath(paths, tol);
+enum class Merge { fast, indexed, plain };
+
+PathList run_merge(PathList paths, double tol, Merge how) {
+    if (how == Merge::plain) reference_b::merge_openpath(paths, tol);
+    else cleanup::detail::merge_openpath(paths, tol, how == Merge::indexed);
     return paths;
 }
 
@@ -178,9 +180,10 @@ TEST(MergeOpenpath, MatchesPlainLoopsAndKeepsEveryPath) {
         shape.closed_share = 0.15;
         const PathList in = test_b::random_drawing(rng, shape);
         const double tol = (round % 4 + 1) * 0.5;
-        const PathList out = run_merge(in, tol, false);
-        ASSERT_EQ(out, run_merge(in, tol, true)) << "round " << round;
-        ASSERT_EQ(out, run_merge(in, tol, false)) << "round " << round;
+        const PathList out = run_merge(in, tol, Merge::fast);
+        ASSERT_EQ(out, run_merge(in, tol, Merge::plain)) << "round " << round;
+        ASSERT_EQ(out, run_merge(in, tol, Merge::indexed)) << "round " << round;
+        ASSERT_EQ(out, run_merge(in, tol, Merge::fast)) << "round " << round;
 
         std::size_t n_closed = 0, n_open = 0, pts_in = 0, pts_out = 0;
         std::vector<std::pair<double, double>> all_in, all_out;
@@ -336,4 +339,48 @@ TEST(FindNearest, ChoosesByDistanceThenDirection) {
     EXPECT_EQ(grid.find_nearest({10, 0}, std::nullopt, none).index, 2u);
     grid.add(1);
     EXPECT_EQ(grid.find_nearest({10, 0}, std::nullopt, none).index, 1u);
+}
+
+TEST(MergeOpenpath, MatchesPlainLoopsOnLongChainsWithIntruders) {
+    // A spiral cut into pieces with small gaps, reversed and shuffled, and straight intruders
+    // that start at piece ends and cut across many turns: joining rebuilds chains of thousands
+    // of segments and refuses the intruders there; the chain index must agree with plain loops.
+    for (std::uint32_t seed : {1u, 2u}) {
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<double> u(0, 1);
+        std::vector<Point> spiral;
+        for (double th = 0; spiral.size() < 9000; th += 1.0 / (1 + th * 0.3)) {
+            const double r = 1 + 0.3 * th;
+            spiral.push_back({r * std::cos(th), r * std::sin(th)});
+        }
+        PathList pieces;
+        for (std::size_t at = 0; at + 1 < spiral.size();) {
+            const std::size_t len = 2 + static_cast<std::size_t>(u(rng) * 40);
+            std::vector<Point> piece(spiral.begin() + static_cast<std::ptrdiff_t>(at),
+                                     spiral.begin() + static_cast<std::ptrdiff_t>(
+                                                          std::min(spiral.size(), at + len)));
+            piece.front().x += 0.04;
+            if (u(rng) < 0.5) std::reverse(piece.begin(), piece.end());
+            pieces.push_back({std::move(piece), false});
+            at += len - 1;
+        }
+        const std::size_t n = pieces.size();
+        for (int k = 0; k < 40; ++k) {
+            const Point from = pieces[static_cast<std::size_t>(u(rng) * n)].points.back();
+            const double a = u(rng) * 6.283185307179586;
+            pieces.push_back({{from, {from.x + 300 * std::cos(a), from.y + 300 * std::sin(a)},
+                               {from.x + 2, from.y - 3}},
+                              false});
+        }
+        std::shuffle(pieces.begin(), pieces.end(), rng);
+        for (double tol : {0.1, 0.5}) {
+            PathList plain = pieces;
+            reference_b::merge_openpath(plain, tol);
+            for (bool always_index : {false, true}) {
+                PathList fast = pieces;
+                cleanup::detail::merge_openpath(fast, tol, always_index);
+                ASSERT_EQ(fast, plain) << "seed " << seed << " tol " << tol;
+            }
+        }
+    }
 }
