@@ -20,8 +20,8 @@ using detail::SegmentEnds;
 
 // More spans than this cannot be shown usefully and would only exhaust memory (thousands of
 // copies of one path overlap pairwise); detection then gives up instead of hanging.
-constexpr std::size_t max_spans = 20'000'000;
-constexpr std::size_t max_pair_tests = 400'000'000;
+constexpr std::size_t max_spans = 4'000'000;
+constexpr std::size_t max_pair_tests = 200'000'000;
 
 struct Limits {
     double margin, tol_world, collinearity_tol, overlap_tol;
@@ -112,7 +112,6 @@ void check_overlap(const PathList& paths, const Extents& extents,
     struct Found {
         CellOrder cell;
         std::uint32_t a, b;
-        OverlapSpan span;
     };
     std::vector<Found> found;
     std::vector<CellRect> rects;
@@ -124,8 +123,7 @@ void check_overlap(const PathList& paths, const Extents& extents,
         if (!detail::rects_meet(ra, rb)) return;  // never in one cell
         if (++tests > max_pair_tests)
             throw Error("overlap detection stopped: too many nearly collinear segment pairs");
-        auto span = overlap_of(segs[a], segs[b], lim);
-        if (!span) return;
+        if (!overlap_of(segs[a], segs[b], lim)) return;
         if (found.size() >= max_spans)
             throw Error("overlap detection stopped: more than " + std::to_string(max_spans) +
                         " overlaps");
@@ -134,14 +132,14 @@ void check_overlap(const PathList& paths, const Extents& extents,
             for (const SegmentEnds& s : segs) rects.push_back(cell_range(s, cell));
             finder = std::make_unique<detail::FirstCellFinder>(rects);
         }
-        found.push_back({finder->first_cell(detail::rect_overlap(ra, rb), a), a, b, *span});
+        found.push_back({finder->first_cell(detail::rect_overlap(ra, rb), a), a, b});
     });
     std::sort(found.begin(), found.end(), [](const Found& p, const Found& q) {
         if (p.cell != q.cell) return p.cell < q.cell;
         return p.a < q.a || (p.a == q.a && p.b < q.b);
     });
     overlaps.reserve(found.size());
-    for (const Found& f : found) overlaps.push_back(f.span);
+    for (const Found& f : found) overlaps.push_back(*overlap_of(segs[f.a], segs[f.b], lim));
 }
 
 }  // namespace dxfclean::cleanup
