@@ -18,7 +18,10 @@ bool neighbours(const CellKey& a, const CellKey& b) {
 }  // namespace
 
 EndpointHash::EndpointHash(const PathList& paths, double cell_size)
-    : first_key_(paths.size()), last_key_(paths.size()), registered_(paths.size(), 0) {
+    : cell_size_(cell_size),
+      first_key_(paths.size()),
+      last_key_(paths.size()),
+      registered_(paths.size(), 0) {
     if (paths.size() > std::numeric_limits<std::uint32_t>::max())
         throw Error("too many paths for the endpoint hash");
     for (std::size_t i = 0; i < paths.size(); ++i) {
@@ -27,6 +30,26 @@ EndpointHash::EndpointHash(const PathList& paths, double cell_size)
         first_key_[i] = cell_key(pts.front(), cell_size);
         last_key_[i] = cell_key(pts.back(), cell_size);
         registered_[i] = 1;
+    }
+}
+
+void EndpointHash::refresh(const PathList& paths, const std::vector<std::size_t>& changed) {
+    for (std::size_t i : changed) {
+        if (!registered_[i]) continue;  // trimming never changes whether a path has 2 points
+        first_key_[i] = cell_key(paths[i].points.front(), cell_size_);
+        last_key_[i] = cell_key(paths[i].points.back(), cell_size_);
+    }
+    if (!changed.empty()) {
+        built_ = false;
+        cells_.clear();
+    }
+}
+
+void EndpointHash::build_cells() const {
+    if (built_) return;
+    built_ = true;
+    for (std::size_t i = 0; i < registered_.size(); ++i) {
+        if (!registered_[i]) continue;
         const auto id = static_cast<std::uint32_t>(i);
         cells_[first_key_[i]].push_back(id);
         if (!(last_key_[i] == first_key_[i])) cells_[last_key_[i]].push_back(id);
@@ -41,6 +64,7 @@ bool EndpointHash::is_candidate(std::size_t i, std::size_t j) const {
 
 std::size_t EndpointHash::neighbour_lists(std::size_t i,
                                           const std::vector<std::uint32_t>* lists[18]) const {
+    build_cells();
     std::size_t count = 0;
     auto add_block = [&](const CellKey& centre, const CellKey* other) {
         for_each_neighbour(centre, [&](const CellKey& k) {

@@ -18,6 +18,10 @@ public:
     // Registers the first and the last point of every path of at least 2 points, in index order.
     EndpointHash(const PathList& paths, double cell_size);
 
+    // The hash of the next iteration when only the paths `changed` (ascending) were trimmed since
+    // this one was built: the other paths keep their end points, hence their keys.
+    void refresh(const PathList& paths, const std::vector<std::size_t>& changed);
+
     // Candidates of path i (which must have been registered), without i, in ascending order.
     void candidates(std::size_t i, std::vector<std::size_t>& out) const;
 
@@ -31,7 +35,11 @@ private:
     // The lists of the cells around path i's end points, each cell once.
     std::size_t neighbour_lists(std::size_t i, const std::vector<std::uint32_t>* lists[18]) const;
 
-    std::unordered_map<CellKey, std::vector<std::uint32_t>, CellKeyHash> cells_;
+    // The cell lists are built on the first lookup: most turns never need them.
+    void build_cells() const;
+    mutable bool built_ = false;
+    mutable std::unordered_map<CellKey, std::vector<std::uint32_t>, CellKeyHash> cells_;
+    double cell_size_;
     std::vector<CellKey> first_key_, last_key_;
     std::vector<char> registered_;
     mutable std::vector<std::uint64_t> bits_;  // scratch for ordering large candidate sets

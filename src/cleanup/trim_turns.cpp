@@ -30,11 +30,14 @@ TrimTurns::TrimTurns(PathList& paths, double tol, double cell_size)
 }
 
 void TrimTurns::begin_iteration() {
-    hash_.reset();
-    hash_.emplace(paths_, cell_size_);
-    directions_.reset();
     was_trimmed_.swap(trimmed_);
     trimmed_.clear();
+    // Paths are trimmed only in their own turns, so the list is in ascending order.
+    if (hash_)
+        hash_->refresh(paths_, was_trimmed_);
+    else
+        hash_.emplace(paths_, cell_size_);
+    directions_.reset();
     if (was_trimmed_.empty()) return;  // the first iteration: every path takes its turn
     std::fill(dirty_.begin(), dirty_.end(), 0);
     // A path trimmed last time, and every path that now has it as a candidate.
