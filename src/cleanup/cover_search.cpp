@@ -218,8 +218,7 @@ bool CoverSearch::find_cover(std::size_t i) {
 bool CoverSearch::point_on(const Point& pt, std::size_t j) {
     // Only whether some segment of j lies within tol matters, so the last one that did is tried
     // first: consecutive samples mostly lie along the same segment.
-    if (cache_valid_ &&
-        point2seg(pt, segs_[cached_seg_].a, segs_[cached_seg_].b) <= tol_)
+    if (cache_valid_ && point2seg(pt, segs_[cached_seg_].a, segs_[cached_seg_].b) <= tol_)
         return true;
     auto near = [&](std::uint32_t k) {
         if (point2seg(pt, segs_[k].a, segs_[k].b) > tol_) return false;

@@ -18,7 +18,7 @@
 namespace dxfclean::cleanup {
 
 class CoverSearch {
-public:
+  public:
     CoverSearch(const PathList& paths, double tol);
 
     bool has_segments() const { return !segs_.empty(); }
@@ -26,7 +26,7 @@ public:
     // Marks, per path, whether it is removed.
     std::vector<char> run();
 
-private:
+  private:
     bool find_cover(std::size_t i);
     bool passes_gates(std::size_t i, std::size_t j) const;
     bool path_on_path(std::size_t i, std::size_t j);
@@ -49,9 +49,9 @@ private:
     std::vector<std::size_t> order_long_, rank_;
     std::vector<std::size_t> next_free_;  // union-find over ranks: next rank not yet marked
     std::vector<char> marked_;
-    std::vector<std::size_t> seen_;       // per path: last search that listed it
+    std::vector<std::size_t> seen_;  // per path: last search that listed it
     std::size_t search_id_ = 0;
-    std::vector<Point> probes_;           // of the path being examined
+    std::vector<Point> probes_;  // of the path being examined
     std::size_t cached_seg_ = 0;
     bool cache_valid_ = false;
 };

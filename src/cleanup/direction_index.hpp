@@ -13,7 +13,7 @@
 namespace dxfclean::cleanup {
 
 class DirectionIndex {
-public:
+  public:
     // Files the reference segments of every path of at least 2 points. Stays disabled when tol is
     // too large for the angle to tell segments apart or when a coordinate is not finite.
     DirectionIndex(const PathList& paths, double tol);
@@ -30,7 +30,7 @@ public:
     // The paths filed in the buckets around the given directions (unordered, with repeats).
     void collect(const std::vector<Point>& directions, std::vector<std::size_t>& out) const;
 
-private:
+  private:
     std::size_t bucket(double dx, double dy) const;
     // The buckets around the given directions, each once.
     std::size_t around(const std::vector<Point>& directions, std::size_t found[6]) const;

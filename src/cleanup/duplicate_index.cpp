@@ -20,7 +20,8 @@ constexpr std::size_t few = 16;
 PathPointGrid::PathPointGrid(const std::vector<Point>& points,
                              const std::vector<std::uint32_t>& ids, double min_cell,
                              std::size_t path_count) {
-    if (points.empty() || !(min_cell > 0) || path_count >= std::numeric_limits<std::uint32_t>::max())
+    if (points.empty() || !(min_cell > 0) ||
+        path_count >= std::numeric_limits<std::uint32_t>::max())
         return;
     double maxx = -std::numeric_limits<double>::infinity(), maxy = maxx;
     minx_ = miny_ = std::numeric_limits<double>::infinity();

@@ -23,15 +23,15 @@ struct PathSummary {
 std::vector<PathSummary> summarize(const PathList& paths);
 
 // The full duplicate test of two paths: centroid gate, length gate, then sampling both ways.
-bool paths_match(const PathSummary& a, const PathSummary& b, const PathList& paths,
-                 std::size_t ia, std::size_t ib, double tol);
+bool paths_match(const PathSummary& a, const PathSummary& b, const PathList& paths, std::size_t ia,
+                 std::size_t ib, double tol);
 
 // A dense grid of points filed by path index, with cells at least `min_cell` wide: any two points
 // within min_cell / 1.01 of each other lie in neighbouring cells. Each cell lists its paths in
 // ascending order; paths asked about in ascending order, and marked paths, are dropped from the
 // cells as the search passes them.
 class PathPointGrid {
-public:
+  public:
     // points[k] belongs to path ids[k]; ids ascending. Disabled when a coordinate is not finite.
     PathPointGrid(const std::vector<Point>& points, const std::vector<std::uint32_t>& ids,
                   double min_cell, std::size_t path_count);
@@ -45,7 +45,7 @@ public:
     void collect(const Point& pt, std::size_t i, const std::vector<char>& marked,
                  std::vector<std::size_t>& out);
 
-private:
+  private:
     std::size_t column(double x) const;
     std::size_t row(double y) const;
 
@@ -57,14 +57,14 @@ private:
 };
 
 class DuplicateIndex {
-public:
+  public:
     DuplicateIndex(const PathList& paths, const std::vector<PathSummary>& sums, double tol);
 
     // Unmarked paths j > i that may match path i, ascending. Every path that matches is among
     // them.
     void candidates(std::size_t i, const std::vector<char>& marked, std::vector<std::size_t>& out);
 
-private:
+  private:
     std::size_t count_ = 0;
     std::vector<Point> centroid_, first_;
     PathPointGrid by_centroid_;

@@ -46,7 +46,7 @@ PathEnds find_ends(const std::vector<Point>& pts, double tol);
 // on one of its ends is covered up to its outer end by a reference segment of path j. Never
 // false when trim_overlap would trim.
 class TrimFilter {
-public:
+  public:
     explicit TrimFilter(double tol) : tol_(tol) {}
 
     // Reads the current end segments of path i; false when neither end can ever be trimmed.
@@ -60,7 +60,7 @@ public:
     // Their outer points, with how far a covering segment may pass from them.
     const std::vector<EndProbe>& probes() const { return probes_; }
 
-private:
+  private:
     using End = TrimEnd;
     bool covers(const End& end, const Point& b1, const Point& b2) const;
     static bool near_box(const End& end, const Extents& box);

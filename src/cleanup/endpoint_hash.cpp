@@ -9,7 +9,9 @@
 namespace dxfclean::cleanup {
 namespace {
 
-bool within_one(std::int64_t a, std::int64_t b) { return a >= b ? a - 1 <= b : b - 1 <= a; }
+bool within_one(std::int64_t a, std::int64_t b) {
+    return a >= b ? a - 1 <= b : b - 1 <= a;
+}
 
 bool neighbours(const CellKey& a, const CellKey& b) {
     return within_one(a.ix, b.ix) && within_one(a.iy, b.iy);

@@ -14,7 +14,7 @@
 namespace dxfclean::cleanup {
 
 class EndpointHash {
-public:
+  public:
     // Registers the first and the last point of every path of at least 2 points, in index order.
     EndpointHash(const PathList& paths, double cell_size);
 
@@ -31,7 +31,7 @@ public:
     // Whether path j is among the candidates of path i.
     bool is_candidate(std::size_t i, std::size_t j) const;
 
-private:
+  private:
     // The lists of the cells around path i's end points, each cell once.
     std::size_t neighbour_lists(std::size_t i, const std::vector<std::uint32_t>* lists[18]) const;
 

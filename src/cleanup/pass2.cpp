@@ -16,8 +16,8 @@ std::vector<double> cumul(const std::vector<Point>& points) {
     cum.reserve(points.size());
     cum.push_back(0.0);
     for (std::size_t k = 1; k < points.size(); ++k)
-        cum.push_back(cum.back() + std::hypot(points[k].x - points[k - 1].x,
-                                              points[k].y - points[k - 1].y));
+        cum.push_back(cum.back() +
+                      std::hypot(points[k].x - points[k - 1].x, points[k].y - points[k - 1].y));
     return cum;
 }
 
@@ -49,8 +49,8 @@ namespace {
 
 // Sampled at 37 equal fractions of their lengths, in the same or in the opposite direction, no
 // two samples lie farther apart than tol.
-bool same_course(const PathSummary& a, const PathSummary& b, const PathList& paths,
-                 std::size_t ia, std::size_t ib, double tol) {
+bool same_course(const PathSummary& a, const PathSummary& b, const PathList& paths, std::size_t ia,
+                 std::size_t ib, double tol) {
     const auto& pa = paths[ia].points;
     const auto& pb = paths[ib].points;
     for (int dir = 0; dir < 2; ++dir) {
@@ -73,8 +73,8 @@ bool same_course(const PathSummary& a, const PathSummary& b, const PathList& pat
 
 }  // namespace
 
-bool paths_match(const PathSummary& a, const PathSummary& b, const PathList& paths,
-                 std::size_t ia, std::size_t ib, double tol) {
+bool paths_match(const PathSummary& a, const PathSummary& b, const PathList& paths, std::size_t ia,
+                 std::size_t ib, double tol) {
     if (std::hypot(a.cx - b.cx, a.cy - b.cy) > 20 * tol) return false;
     if (std::abs(a.length - b.length) > 10 * tol) return false;
     return same_course(a, b, paths, ia, ib, tol);

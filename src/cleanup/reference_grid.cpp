@@ -45,8 +45,8 @@ ReferenceGrid::ReferenceGrid(const PathList& paths, double tol) {
     const double n = static_cast<double>(lengths.size()), w = maxx - minx, h = maxy - miny;
     // Cells about a segment long, never finer than the reach of a probe, never so many that the
     // grid outgrows the segments or long segments flood it.
-    cell_ = std::max({*mid, 4 * tol, total / (4 * n), std::sqrt(w * h / (2 * n)),
-                      std::max(w, h) / (2 * n)});
+    cell_ = std::max(
+        {*mid, 4 * tol, total / (4 * n), std::sqrt(w * h / (2 * n)), std::max(w, h) / (2 * n)});
     if (!std::isfinite(cell_) || !std::isfinite(w) || !std::isfinite(h)) return;
     nx_ = static_cast<std::size_t>(w / cell_) + 1;
     ny_ = static_cast<std::size_t>(h / cell_) + 1;
@@ -56,11 +56,11 @@ ReferenceGrid::ReferenceGrid(const PathList& paths, double tol) {
                    cell_);  // rounding of piece ends and cell borders
     // An end probe's reach (see TrimFilter) for any end segment, which is never longer than the
     // box's half perimeter; its outer point lies within 50 degenerate segments of the end point.
-    end_reach_ = (tol + 2e-6 * (w + h)) * 1.001 +
-                 1e-9 * (2 * std::max({std::abs(minx), std::abs(miny), std::abs(maxx),
-                                       std::abs(maxy)}) +
-                         w + h + tol) +
-                 1e-10;
+    end_reach_ =
+        (tol + 2e-6 * (w + h)) * 1.001 +
+        1e-9 * (2 * std::max({std::abs(minx), std::abs(miny), std::abs(maxx), std::abs(maxy)}) + w +
+                h + tol) +
+        1e-10;
     head_.assign(nx_ * ny_, none);
     count_.assign(nx_ * ny_, 0);
     end_head_.assign(nx_ * ny_, none);

@@ -19,7 +19,7 @@ struct EndProbe {
 };
 
 class ReferenceGrid {
-public:
+  public:
     // Stays disabled when a coordinate is not finite.
     ReferenceGrid(const PathList& paths, double tol);
 
@@ -39,7 +39,7 @@ public:
     // repeats): every path that the path of `pts` may trim.
     void ends_near(const std::vector<Point>& pts, std::vector<std::size_t>& out);
 
-private:
+  private:
     template <class Fn>
     void for_each_cell(const EndProbe& probe, Fn&& fn) const;
     // The cells of the pieces of path pts's reference segments, each widened by `margin`.

@@ -61,8 +61,8 @@ SegmentIndex::SegmentIndex(const std::vector<Segment>& segs, const std::vector<d
         maxy = std::max({maxy, s.a.y, s.b.y});
         total += lengths[k];
     }
-    const double magnitude = std::max({std::abs(minx_), std::abs(miny_), std::abs(maxx),
-                                       std::abs(maxy)});
+    const double magnitude =
+        std::max({std::abs(minx_), std::abs(miny_), std::abs(maxx), std::abs(maxy)});
     // Cell borders and piece ends carry rounding; these margins swallow it.
     radius_ = tol * (1 + 1e-6) + 1e-9 * (magnitude + tol);
     const double w = maxx - minx_, h = maxy - miny_, count = static_cast<double>(n);

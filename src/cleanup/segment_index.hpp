@@ -19,7 +19,7 @@ struct Segment {
 };
 
 class SegmentIndex {
-public:
+  public:
     // `lengths` are those of `segs`; `tol` is the distance the queries ask about.
     SegmentIndex(const std::vector<Segment>& segs, const std::vector<double>& lengths, double tol);
 
@@ -36,7 +36,7 @@ public:
     template <class Fn>
     bool any_near_in(const Point& pt, std::uint32_t first, std::uint32_t last, Fn&& fn) const;
 
-private:
+  private:
     struct Range {
         std::size_t x0, x1, y0, y1;
     };
@@ -70,8 +70,8 @@ bool SegmentIndex::any_near_in(const Point& pt, std::uint32_t first, std::uint32
             const std::uint32_t* begin = entries_.data() + start_[c];
             const std::uint32_t* end = entries_.data() + start_[c + 1];
             if (begin == end || *begin >= last || end[-1] < first) continue;
-            for (const std::uint32_t* e = std::lower_bound(begin, end, first); e != end && *e < last;
-                 ++e)
+            for (const std::uint32_t* e = std::lower_bound(begin, end, first);
+                 e != end && *e < last; ++e)
                 if (fn(*e)) return true;
         }
     return false;

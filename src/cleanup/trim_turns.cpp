@@ -92,7 +92,8 @@ void TrimTurns::gather(std::size_t i, Source source, std::size_t from) {
         std::sort(cands_.begin(), cands_.end());
         cands_.erase(std::unique(cands_.begin(), cands_.end()), cands_.end());
     }
-    if (from > 0) cands_.erase(cands_.begin(), std::lower_bound(cands_.begin(), cands_.end(), from));
+    if (from > 0)
+        cands_.erase(cands_.begin(), std::lower_bound(cands_.begin(), cands_.end(), from));
 }
 
 long long TrimTurns::run(std::size_t i) {

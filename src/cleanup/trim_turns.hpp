@@ -25,7 +25,7 @@
 namespace dxfclean::cleanup {
 
 class TrimTurns {
-public:
+  public:
     TrimTurns(PathList& paths, double tol, double cell_size);
 
     // Builds the endpoint hash from the drawing as the iteration begins.
@@ -37,7 +37,7 @@ public:
     // The turn of path i; returns the sum of the trim_overlap results.
     long long run(std::size_t i);
 
-private:
+  private:
     enum class Outcome { kept, trimmed, finished };
     enum class Source { nearby, parallel, hash };
 
@@ -50,7 +50,7 @@ private:
     PathList& paths_;
     double tol_;
     double cell_size_;
-    std::optional<EndpointHash> hash_;  // of the current iteration
+    std::optional<EndpointHash> hash_;          // of the current iteration
     std::optional<DirectionIndex> directions_;  // built when first needed
     ReferenceGrid nearby_;
     TrimFilter filter_;  // of the path taking its turn
@@ -58,7 +58,7 @@ private:
     std::vector<Extents> ref_boxes_;
     std::vector<PathEnds> ends_;  // per path, kept current
     std::vector<std::size_t> cands_, neighbours_;
-    std::vector<char> dirty_;              // paths whose turn may trim, this iteration
+    std::vector<char> dirty_;               // paths whose turn may trim, this iteration
     std::vector<std::size_t> trimmed_;      // paths trimmed in this iteration
     std::vector<std::size_t> was_trimmed_;  // and in the one before
     std::vector<char> trimmed_flag_;

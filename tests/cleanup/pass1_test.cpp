@@ -1,9 +1,10 @@
+#include "cleanup/pass1.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "cleanup/pass1.hpp"
 #include "reference_drawings.hpp"
 #include "reference_passes.hpp"
 
@@ -27,7 +28,7 @@ TEST(Pass1, RemovesReversalPoints) {
         {{{0, 0}, {10, 0}, {4, 0}, {4, 5}}, {{0, 0}, {4, 0}, {4, 5}}},
         {{{0, 0}, {10, 0}, {-5, 0}}, {{0, 0}, {-5, 0}}},
         {{{0, 0}, {10, 0}, {-15, 0}}, {{0, 0}, {10, 0}, {-15, 0}}},
-        {{{0, 0}, {10, 0}, {-0.05, 0}}, {{0, 0}}},          // C within tol of A goes too
+        {{{0, 0}, {10, 0}, {-0.05, 0}}, {{0, 0}}},  // C within tol of A goes too
         {{{0, 0}, {10, 0}, {0, 0.1}, {0, 5}}, {{0, 0}, {0, 0.1}, {0, 5}}},  // |C - A| = tol stays
         {{{0, 0}, {10, 0}, {10, 0}, {0, 0}}, {{0, 0}, {10, 0}, {10, 0}, {0, 0}}},  // zero leg
         {{{0, 0}, {5, 0}}, {{0, 0}, {5, 0}}},

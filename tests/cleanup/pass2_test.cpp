@@ -1,8 +1,9 @@
+#include "cleanup/pass2.hpp"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "cleanup/pass2.hpp"
 #include "model/bbox.hpp"
 #include "reference_drawings.hpp"
 #include "reference_passes.hpp"
@@ -11,8 +12,12 @@ using namespace dxfclean;
 
 namespace {
 
-Path open(std::vector<Point> pts) { return {std::move(pts), false}; }
-Path closed(std::vector<Point> pts) { return {std::move(pts), true}; }
+Path open(std::vector<Point> pts) {
+    return {std::move(pts), false};
+}
+Path closed(std::vector<Point> pts) {
+    return {std::move(pts), true};
+}
 
 }  // namespace
 
@@ -25,11 +30,9 @@ TEST(Pass2, CumulativeLengthsAndSamples) {
         Point expected;
     };
     const Case cases[] = {
-        {0.0, {0, 0}},
-        {0.5, {2.7, 3.6}},
+        {0.0, {0, 0}},       {0.5, {2.7, 3.6}},
         {5.0 / 9.0, {3, 4}},  // reaches the end of the first segment before the zero-length one
-        {1.0, {3, 0}},
-        {2.0, {3, 0}},  // beyond the end: the last point
+        {1.0, {3, 0}},       {2.0, {3, 0}},  // beyond the end: the last point
     };
     for (const Case& c : cases) {
         const Point p = cleanup::sample_at(pts, cum, 9, c.t);

@@ -1,9 +1,10 @@
+#include "cleanup/pass3.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "cleanup/pass3.hpp"
 #include "reference_drawings.hpp"
 #include "reference_passes.hpp"
 
@@ -11,8 +12,12 @@ using namespace dxfclean;
 
 namespace {
 
-Path open(std::vector<Point> pts) { return {std::move(pts), false}; }
-Path closed(std::vector<Point> pts) { return {std::move(pts), true}; }
+Path open(std::vector<Point> pts) {
+    return {std::move(pts), false};
+}
+Path closed(std::vector<Point> pts) {
+    return {std::move(pts), true};
+}
 
 // The paths named, plus a far line that makes the drawing 1000 wide (tol 0.1).
 PathList framed(PathList paths) {

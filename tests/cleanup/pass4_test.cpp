@@ -1,3 +1,5 @@
+#include "cleanup/pass4.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 #include "cleanup/pass1.hpp"
 #include "cleanup/pass2.hpp"
 #include "cleanup/pass3.hpp"
-#include "cleanup/pass4.hpp"
 #include "common/error.hpp"
 #include "reference_drawings.hpp"
 #include "reference_passes.hpp"
@@ -15,8 +16,12 @@ using namespace dxfclean;
 
 namespace {
 
-Path open(std::vector<Point> pts) { return {std::move(pts), false}; }
-Path closed(std::vector<Point> pts) { return {std::move(pts), true}; }
+Path open(std::vector<Point> pts) {
+    return {std::move(pts), false};
+}
+Path closed(std::vector<Point> pts) {
+    return {std::move(pts), true};
+}
 
 }  // namespace
 
@@ -31,13 +36,17 @@ TEST(Pass4, RemovesTinyOpenPaths) {
     };
     const Case cases[] = {
         {{frame1000, open({{500, 500}, {504.9, 500}})}, false, {frame1000}},
-        {{frame1000, open({{500, 500}, {504.9, 500}})}, true,
+        {{frame1000, open({{500, 500}, {504.9, 500}})},
+         true,
          {frame1000, open({{500, 500}, {504.9, 500}})}},
-        {{frame1000, open({{500, 500}, {505, 500}})}, false,
+        {{frame1000, open({{500, 500}, {505, 500}})},
+         false,
          {frame1000, open({{500, 500}, {505, 500}})}},
-        {{frame1000, closed({{500, 500}, {501, 500}, {501, 501}})}, false,
+        {{frame1000, closed({{500, 500}, {501, 500}, {501, 501}})},
+         false,
          {frame1000, closed({{500, 500}, {501, 500}, {501, 501}})}},
-        {{frame100, open({{50, 50}, {50.4, 50}}), open({{60, 60}, {60, 60.5}})}, false,
+        {{frame100, open({{50, 50}, {50.4, 50}}), open({{60, 60}, {60, 60.5}})},
+         false,
          {frame100, open({{60, 60}, {60, 60.5}})}},
         {{frame100, open({{50, 50}})}, false, {frame100}},
         // a single point goes as covered even when tiny paths are spared
@@ -68,7 +77,7 @@ TEST(Pass4, RemovesPathsLyingAlongOthers) {
         {{line, open({{0, 0}, {10, 0}, {3, 0}})}, {open({{0, 0}, {10, 0}, {3, 0}})}},
         {{line, open({{0, 0}, {6, 0}, {0, 0}, {6, 0}})}, {line}},
         {{open({{5, 0}, {15, 0}}), line}, {open({{5, 0}, {15, 0}}), line}},
-        {{open({{0, 0.1}, {10, 0.1}}), line}, {line}},        // exactly tol away
+        {{open({{0, 0.1}, {10, 0.1}}), line}, {line}},  // exactly tol away
         {{open({{0, 0.1001}, {10, 0.1001}}), line}, {open({{0, 0.1001}, {10, 0.1001}}), line}},
         // a cover shorter than 0.3 of the covered path (less tol) is not tried
         {{open({{0, 0}, {2, 0}, {0, 0}, {2, 0}, {0, 0}, {2, 0}, {0, 0}, {2, 0}}),
@@ -127,8 +136,12 @@ TEST(Pass4, MatchesTheLongestFirstWalk) {
 
 TEST(Pass4, DamagedPathsNeverCrashAnyPass) {
     const double nan = std::nan("");
-    const PathList drawing{open({}), open({{1, 1}}), closed({{2, 2}}), closed({{0, 0}, {5, 0}}),
-                           open({{0, 0}, {nan, 1}, {4, 0}}), open({{0, 0}, {5, 0}, {0, 0}})};
+    const PathList drawing{open({}),
+                           open({{1, 1}}),
+                           closed({{2, 2}}),
+                           closed({{0, 0}, {5, 0}}),
+                           open({{0, 0}, {nan, 1}, {4, 0}}),
+                           open({{0, 0}, {5, 0}, {0, 0}})};
     for (int skip = 0; skip < 16; ++skip) {  // every subset of the passes, in their order
         PathList paths = drawing;
         try {

@@ -13,7 +13,9 @@
 namespace dxfclean {
 
 // Readable failure messages.
-inline void PrintTo(const Point& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
+inline void PrintTo(const Point& p, std::ostream* os) {
+    *os << "(" << p.x << ", " << p.y << ")";
+}
 inline void PrintTo(const Path& p, std::ostream* os) {
     *os << (p.closed ? "closed[" : "open[");
     for (const Point& q : p.points) PrintTo(q, os), *os << " ";
@@ -51,8 +53,8 @@ inline PathList random_drawing(std::uint64_t seed, int count = 40) {
                 if (k > 0 && chance(0.3)) {
                     const Point prev = path.points[path.points.size() - 2];
                     const double f = uniform(1, 4) * 0.5;
-                    path.points.push_back(nudge({last.x + (prev.x - last.x) * f,
-                                                 last.y + (prev.y - last.y) * f}));
+                    path.points.push_back(
+                        nudge({last.x + (prev.x - last.x) * f, last.y + (prev.y - last.y) * f}));
                 } else {
                     path.points.push_back(lattice());
                 }
@@ -71,9 +73,11 @@ inline PathList random_drawing(std::uint64_t seed, int count = 40) {
                 dense.push_back(path.points.back());
                 path.points = dense;
             }
-            if (kind == 5) for (Point& p : path.points) p = nudge(p);
+            if (kind == 5)
+                for (Point& p : path.points) p = nudge(p);
             if (kind == 6 && path.points.size() >= 2) {  // a piece along one segment
-                const std::size_t k = static_cast<std::size_t>(uniform(0, int(path.points.size()) - 2));
+                const std::size_t k =
+                    static_cast<std::size_t>(uniform(0, int(path.points.size()) - 2));
                 const Point a = path.points[k], b = path.points[k + 1];
                 const double t0 = uniform(-2, 6) / 8.0, t1 = uniform(3, 10) / 8.0;
                 path.points = {{a.x + (b.x - a.x) * t0, a.y + (b.y - a.y) * t0},

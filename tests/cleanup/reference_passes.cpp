@@ -16,7 +16,9 @@
 namespace dxfclean::reference {
 namespace {
 
-double dist(const Point& a, const Point& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double dist(const Point& a, const Point& b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 bool scan_once(std::vector<Point>& p, double tol) {
     const std::size_t n = p.size();
@@ -77,7 +79,8 @@ void remove_dup(PathList& paths, double tol) {
         for (int k = 0; k <= 36; ++k) {
             const double t = k / 36.0;
             const Point a = cleanup::sample_at(paths[i].points, cum[i], len[i], t);
-            const Point b = cleanup::sample_at(paths[j].points, cum[j], len[j], reverse ? 1 - t : t);
+            const Point b =
+                cleanup::sample_at(paths[j].points, cum[j], len[j], reverse ? 1 - t : t);
             worst = std::max(worst, dist(a, b));
             if (worst > tol) return false;
         }
@@ -158,9 +161,9 @@ std::size_t remove_online(PathList& paths, double tol) {
     for (const auto& s : segs)
         if (dist(s.start, s.end) > 1e-12) seg_lens.push_back(dist(s.start, s.end));
     std::sort(seg_lens.begin(), seg_lens.end());
-    const double cell = seg_lens.empty() ? std::max(tol * 100, 2.0)
-                                         : std::max({seg_lens[seg_lens.size() / 2] * 2,
-                                                     tol * 100, 2.0});
+    const double cell = seg_lens.empty()
+                            ? std::max(tol * 100, 2.0)
+                            : std::max({seg_lens[seg_lens.size() / 2] * 2, tol * 100, 2.0});
     const SegmentGrid grid = build_seg(segs, cell);
     std::vector<std::vector<std::size_t>> path_seg_indices(n);
     for (std::size_t k = 0; k < segs.size(); ++k) path_seg_indices[segs[k].path_index].push_back(k);
@@ -199,8 +202,8 @@ std::size_t remove_online(PathList& paths, double tol) {
         for (const auto& [p1, p2] : own) {
             const double l = dist(p1, p2);
             if (l < 1e-12) continue;
-            const int m = std::min(
-                std::max(static_cast<int>(l / std::max(tol * 0.5, 0.005)) + 2, 5), 100);
+            const int m =
+                std::min(std::max(static_cast<int>(l / std::max(tol * 0.5, 0.005)) + 2, 5), 100);
             for (int k = 0; k <= m; ++k) {
                 const Point s{p1.x + (p2.x - p1.x) * k / m, p1.y + (p2.y - p1.y) * k / m};
                 if (!point_on_1(s, j) && !point_on_2(s, j)) return false;
