@@ -80,79 +80,117 @@ void close_if_ends_meet(const std::vector<Point>& pts, double tol, ChainResult& 
     out.closed = true;
 }
 
+// One call of merge_openpath: the open paths, the end-point grid and the used flags.
+class JoiningRound {
+public:
+    JoiningRound(const PathList& paths, const std::vector<std::size_t>& open, double tol,
+                 bool always_index)
+        : paths_(paths), open_(open), tol_(tol), always_index_(always_index),
+          open_pts_(points_of(paths, open)), grid_(open_pts_, tol), used_(open.size(), 0) {}
+
+    // One chain per open path not absorbed into an earlier chain, in the order of their seeds.
+    std::vector<ChainResult> chains() {
+        std::vector<ChainResult> out;
+        for (std::size_t i = 0; i < open_.size(); ++i) {
+            if (used_[i]) continue;
+            used_[i] = 1;
+            grid_.remove(i);
+            Chain chain(*open_pts_[i]);
+            CrossingTests crossing(paths_, open_, scale_, always_index_);
+            extend(chain, crossing, false);
+            extend(chain, crossing, true);
+            out.push_back(finish(chain, i));
+        }
+        return out;
+    }
+
+private:
+    static std::vector<const std::vector<Point>*> points_of(const PathList& paths,
+                                                            const std::vector<std::size_t>& open) {
+        std::vector<const std::vector<Point>*> pts(open.size());
+        for (std::size_t j = 0; j < open.size(); ++j) pts[j] = &paths[open[j]].points;
+        return pts;
+    }
+
+    // Joins paths at the chain's end (or start) until none is near. A path refused by the
+    // crossing test is only set aside: the other end, or a later chain, may take it.
+    void extend(Chain& chain, CrossingTests& crossing, bool prepend) {
+        skipped_.clear();
+        for (std::size_t attempt = 0; attempt < open_.size(); ++attempt) {
+            std::optional<Point> chain_dir;
+            const std::size_t n = chain.size();
+            if (n >= 2) {
+                const Point& end = prepend ? chain[0] : chain[n - 1];
+                const Point& inner = prepend ? chain[1] : chain[n - 2];
+                chain_dir = Point{end.x - inner.x, end.y - inner.y};
+            }
+            const auto next =
+                grid_.find_nearest(prepend ? chain.front() : chain.back(), chain_dir, used_);
+            if (!next.index) break;
+            const std::size_t j = *next.index;
+            take_piece(j, next.reversed, prepend);
+            grid_.remove(j);
+            if (crossing.refuses(chain, piece_, prepend)) {
+                skipped_.push_back(j);
+                continue;
+            }
+            used_[j] = 1;
+            if (prepend) chain.prepend(piece_);
+            else chain.append(piece_);
+        }
+        for (std::size_t j : skipped_)
+            if (!used_[j]) grid_.add(j);
+    }
+
+    // Path j's points oriented away from the joint, without its point at the joint: the chain's
+    // own end point becomes the joint.
+    void take_piece(std::size_t j, bool reversed, bool prepend) {
+        const auto& p = *open_pts_[j];
+        if (!prepend) {  // near end first, then dropped
+            if (reversed) piece_.assign(p.rbegin() + 1, p.rend());
+            else piece_.assign(p.begin() + 1, p.end());
+        } else {  // near end last, then dropped
+            if (reversed) piece_.assign(p.begin(), p.end() - 1);
+            else piece_.assign(p.rbegin(), p.rend() - 1);
+        }
+    }
+
+    ChainResult finish(Chain& chain, std::size_t seed) const {
+        ChainResult result;
+        result.seed = seed;
+        if (!chain.edited()) {
+            close_if_ends_meet(*open_pts_[seed], tol_, result);
+            return result;
+        }
+        result.points = chain.take();
+        result.edited = true;
+        close_if_ends_meet(result.points, tol_, result);
+        if (result.drop_last) result.points.pop_back(), result.drop_last = false;
+        return result;
+    }
+
+    const PathList& paths_;
+    const std::vector<std::size_t>& open_;
+    double tol_;
+    bool always_index_;
+    std::vector<const std::vector<Point>*> open_pts_;
+    EndpointGrid grid_;
+    std::vector<char> used_;
+    std::unique_ptr<detail::CrossingScale> scale_;
+    std::vector<Point> piece_;
+    std::vector<std::size_t> skipped_;
+};
+
 }  // namespace
 
 void detail::merge_openpath(PathList& paths, double tol, bool always_index) {
     std::vector<std::size_t> closed, open;
     for (std::size_t k = 0; k < paths.size(); ++k) (paths[k].closed ? closed : open).push_back(k);
     if (open.empty()) return;
-    const std::size_t n_open = open.size();
-    std::vector<const std::vector<Point>*> open_pts(n_open);
-    for (std::size_t j = 0; j < n_open; ++j) open_pts[j] = &paths[open[j]].points;
-    EndpointGrid grid(open_pts, tol);
-    std::vector<char> used(n_open, 0);
-    std::unique_ptr<detail::CrossingScale> scale;
-    std::vector<ChainResult> chains;
-    std::vector<Point> piece;
-    std::vector<std::size_t> skipped;
+    std::vector<ChainResult> chains = JoiningRound(paths, open, tol, always_index).chains();
 
-    for (std::size_t i = 0; i < n_open; ++i) {
-        if (used[i]) continue;
-        used[i] = 1;
-        grid.remove(i);
-        Chain chain(*open_pts[i]);
-        CrossingTests crossing(paths, open, scale, always_index);
-        for (int dir = 0; dir < 2; ++dir) {
-            const bool prepend = dir == 1;
-            skipped.clear();
-            for (std::size_t attempt = 0; attempt < n_open; ++attempt) {
-                std::optional<Point> chain_dir;
-                const std::size_t n = chain.size();
-                if (n >= 2) {
-                    const Point& end = prepend ? chain[0] : chain[n - 1];
-                    const Point& inner = prepend ? chain[1] : chain[n - 2];
-                    chain_dir = Point{end.x - inner.x, end.y - inner.y};
-                }
-                const auto next =
-                    grid.find_nearest(prepend ? chain.front() : chain.back(), chain_dir, used);
-                if (!next.index) break;
-                const std::size_t j = *next.index;
-                const auto& p = *open_pts[j];
-                if (!prepend) {
-                    // Near end first, then drop it: the chain's own end is the joint.
-                    if (next.reversed) piece.assign(p.rbegin() + 1, p.rend());
-                    else piece.assign(p.begin() + 1, p.end());
-                } else {
-                    // Near end last, then drop it.
-                    if (next.reversed) piece.assign(p.begin(), p.end() - 1);
-                    else piece.assign(p.rbegin(), p.rend() - 1);
-                }
-                grid.remove(j);
-                if (crossing.refuses(chain, piece, prepend)) {
-                    skipped.push_back(j);
-                    continue;
-                }
-                used[j] = 1;
-                if (prepend) chain.prepend(piece);
-                else chain.append(piece);
-            }
-            for (std::size_t j : skipped)
-                if (!used[j]) grid.add(j);
-        }
-        ChainResult result;
-        result.seed = i;
-        if (chain.edited()) {
-            result.points = chain.take();
-            result.edited = true;
-            close_if_ends_meet(result.points, tol, result);
-            if (result.drop_last) result.points.pop_back(), result.drop_last = false;
-        } else {
-            close_if_ends_meet(*open_pts[i], tol, result);
-        }
-        chains.push_back(std::move(result));
-    }
-
-    // Everything that can fail has happened; from here on only moves.
+    // Everything that can fail has happened; from here on only moves. Closed paths come first,
+    // the same records in their order, then the chains.
     PathList merged;
     merged.reserve(closed.size() + chains.size());
     for (std::size_t k : closed) merged.push_back(std::move(paths[k]));
