@@ -172,7 +172,14 @@ void ChainCrossings::for_each_candidate(const Point& s0, const Point& s1, const 
         return;
     }
     for (std::uint32_t id : unplaced_) fn(id);
-    // By place, around the new segment.
+    for_each_near_place(s0, s1, fn);
+    for_each_on_line(s0, s1, added, fn);
+}
+
+// Segments around the new one: every computed crossing of a pair meeting at a clear angle lies
+// within a tiny multiple of their lengths of both.
+template <class Fn>
+void ChainCrossings::for_each_near_place(const Point& s0, const Point& s1, Fn&& fn) const {
     const double reach = 1e-8 * (std::hypot(s1.x - s0.x, s1.y - s0.y) + longest_);
     const Box box = box_of(s0, s1);
     for (int level : levels_in_use_) {
@@ -192,9 +199,14 @@ void ChainCrossings::for_each_candidate(const Point& s0, const Point& s1, const 
                      n = nodes_[n].next)
                     fn(nodes_[n].item);
     }
-    // By line: the same or a neighbouring direction bucket, offsets within one cell, and only
-    // segments whose extent along the line meets that of the added part's box (the box test
-    // drops every other one).
+}
+
+// Nearly parallel segments: the same or the neighbouring direction bucket, offsets within one
+// cell, and only segments whose extent along the line meets that of the added part's box (the
+// box test drops every other one).
+template <class Fn>
+void ChainCrossings::for_each_on_line(const Point& s0, const Point& s1, const Box& added,
+                                      Fn&& fn) const {
     const double th = line_angle(s0, s1);
     const auto bucket = std::min(buckets_ - 1, static_cast<std::int64_t>(th / bucket_width_));
     const double max_turn = parallel_sine * 1.01 + 1e-12;  // angle of the flattest pair, rounded up
@@ -221,26 +233,30 @@ void ChainCrossings::for_each_candidate(const Point& s0, const Point& s1, const 
             }
         for (std::int64_t o = *off0; o <= *off1; ++o) {
             const std::uint32_t index = by_line_.find({b, o, 0});
-            if (index == FlatKeyMap<Key, KeyHash>::absent) continue;
-            const Line& line = lines_[index];
-            // A segment's box reaches past its own extent along the line only by a square of
-            // the bucket width times its length.
-            const double reach_along = slack + 1e-9 * line.longest;
-            const double from = lo - reach_along - line.longest, to = hi + reach_along;
-            if (line.ordered) {
-                auto e = std::lower_bound(line.sorted.begin(), line.sorted.end(),
-                                          std::pair{from, std::uint32_t{0}});
-                for (; e != line.sorted.end() && e->first <= to; ++e) fn(e->second);
-                for (const auto& [at, item] : line.late)
-                    if (at >= from && at <= to) fn(item);
-                continue;
-            }
-            for (std::uint32_t n = line.head; n != no_node; n = nodes_[n].next) {
-                const double at = items_[nodes_[n].item].along;
-                if (at >= from && at <= to) fn(nodes_[n].item);
-            }
+            if (index != FlatKeyMap<Key, KeyHash>::absent)
+                for_each_along(lines_[index], lo - slack, hi + slack, fn);
         }
     }
+}
+
+// The segments of a line that start within [lo - longest, hi]: those whose extent along the
+// line can meet [lo, hi]. A segment's box reaches past its own extent along the line only by a
+// square of the bucket width times its length.
+template <class Fn>
+void ChainCrossings::for_each_along(const Line& line, double lo, double hi, Fn&& fn) const {
+    const double from = lo - 1e-9 * line.longest - line.longest, to = hi + 1e-9 * line.longest;
+    if (!line.ordered) {
+        for (std::uint32_t n = line.head; n != no_node; n = nodes_[n].next) {
+            const double at = items_[nodes_[n].item].along;
+            if (at >= from && at <= to) fn(nodes_[n].item);
+        }
+        return;
+    }
+    auto e = std::lower_bound(line.sorted.begin(), line.sorted.end(),
+                              std::pair{from, std::uint32_t{0}});
+    for (; e != line.sorted.end() && e->first <= to; ++e) fn(e->second);
+    for (const auto& [at, item] : line.late)
+        if (at >= from && at <= to) fn(item);
 }
 
 bool ChainCrossings::exceed(const Chain& chain, std::size_t begin, std::size_t end,

@@ -65,6 +65,12 @@ private:
     std::uint32_t push_node(std::uint32_t item, std::uint32_t next);
     template <class Fn>
     void for_each_candidate(const Point& s0, const Point& s1, const Box& added, Fn&& fn) const;
+    template <class Fn>
+    void for_each_near_place(const Point& s0, const Point& s1, Fn&& fn) const;
+    template <class Fn>
+    void for_each_on_line(const Point& s0, const Point& s1, const Box& added, Fn&& fn) const;
+    template <class Fn>
+    void for_each_along(const Line& line, double lo, double hi, Fn&& fn) const;
 
     CrossingScale scale_;
     double base_cell_;
