@@ -48,6 +48,12 @@ FirstCellFinder::FirstCellFinder(const std::vector<CellRect>& rects)
         const CellRect& r = rects[k];
         const int level = level_of(r);
         ++level_count_[level];
+        if (level == 0) {
+            for (std::int64_t cx = r.ix0; cx <= r.ix1; ++cx)
+                for (std::int64_t cy = r.iy0; cy <= r.iy1; ++cy)
+                    level0_.get_or_add({0, cx, cy}, static_cast<std::uint32_t>(k));
+            continue;
+        }
         for (std::int64_t cx = coarse(r.ix0, level); cx <= coarse(r.ix1, level); ++cx)
             for (std::int64_t cy = coarse(r.iy0, level); cy <= coarse(r.iy1, level); ++cy)
                 entries.push_back({{level, cx, cy}, static_cast<std::uint32_t>(k)});
@@ -86,6 +92,11 @@ std::size_t FirstCellFinder::first_meeting(const CellRect& r, std::size_t limit)
         }
         for (std::int64_t cx = cx0; cx <= cx1; ++cx)
             for (std::int64_t cy = cy0; cy <= cy1; ++cy) {
+                if (level == 0) {
+                    const std::uint32_t k = level0_.find({0, cx, cy});
+                    if (k != FlatKeyMap<Coarse, CoarseHash>::absent && k < best) best = k;
+                    continue;
+                }
                 const std::uint32_t run = cells_.find({level, cx, cy});
                 if (run == FlatKeyMap<Coarse, CoarseHash>::absent) continue;
                 // Ascending segment order: the first one that meets r is this cell's smallest.

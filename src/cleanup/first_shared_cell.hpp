@@ -60,7 +60,10 @@ private:
         std::size_t operator()(const Coarse& c) const noexcept;
     };
     const std::vector<CellRect>& rects_;
-    FlatKeyMap<Coarse, CoarseHash> cells_;  // coarse cell -> its run in segs_
+    // Level 0 coarse cells are grid cells: every segment filed there meets any range holding the
+    // cell, so only the smallest one is kept.
+    FlatKeyMap<Coarse, CoarseHash> level0_;  // cell -> smallest segment
+    FlatKeyMap<Coarse, CoarseHash> cells_;   // coarse cell of a higher level -> its run in segs_
     std::vector<std::uint32_t> run_start_;  // run k is segs_[run_start_[k], run_start_[k + 1])
     std::vector<std::uint32_t> segs_;
     std::vector<std::size_t> level_count_;

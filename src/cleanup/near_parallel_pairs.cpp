@@ -32,9 +32,21 @@ Item turned_box(const SegmentEnds& s, std::uint32_t id, double c, double sn, boo
             id, upper};
 }
 
+// Boxes within reach of each other in both directions, not both from the second bucket.
+bool close_pair(const Item& p, const Item& q, double reach) {
+    return p.al1 + reach >= q.al0 && q.al1 + reach >= p.al0 && p.of1 + reach >= q.of0 &&
+           q.of1 + reach >= p.of0 && !(p.upper && q.upper);
+}
+
 // Sweep along the direction; the active boxes are kept ordered across it, so only boxes that
-// overlap in both directions are looked at.
+// overlap in both directions are looked at. Small groups (most of them) are paired directly.
 void sweep_group(std::vector<Item>& items, double reach, const Report& report) {
+    if (items.size() <= 8) {
+        for (std::size_t i = 0; i < items.size(); ++i)
+            for (std::size_t j = i + 1; j < items.size(); ++j)
+                if (close_pair(items[i], items[j], reach)) report(items[i].id, items[j].id);
+        return;
+    }
     std::sort(items.begin(), items.end(), [](const Item& p, const Item& q) {
         return p.al0 < q.al0 || (p.al0 == q.al0 && p.id < q.id);
     });
@@ -112,6 +124,11 @@ void for_each_near_parallel_pair(const std::vector<SegmentEnds>& segs,
         if (next_bucket == 0 && runs.size() > 1 && bucket_of(runs[0].first) == 0) next_run = 0;
         // Frame along the border of the two buckets (or the middle of a lone one): every member
         // deviates from it by at most one bucket width, so its turned box stays thin.
+        const std::size_t members = runs[r].second - runs[r].first +
+                                    (next_run < runs.size()
+                                         ? runs[next_run].second - runs[next_run].first
+                                         : 0);
+        if (members < 2) continue;
         const double phi = next_run < runs.size() ? static_cast<double>(bucket + 1) * width
                                                   : (static_cast<double>(bucket) + 0.5) * width;
         const double c = std::cos(phi), sn = std::sin(phi);
