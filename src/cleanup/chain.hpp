@@ -10,7 +10,7 @@
 namespace dxfclean::cleanup::detail {
 
 class Chain {
-public:
+  public:
     explicit Chain(const std::vector<Point>& seed) : seed_(&seed) {}
 
     std::size_t size() const { return edited_ ? front_.size() + back_.size() : seed_->size(); }
@@ -26,7 +26,9 @@ public:
 
     // Positions shift when points are prepended; the tag of a point (position minus the number
     // of points prepended so far) never changes.
-    long tag_of(std::size_t i) const { return static_cast<long>(i) - static_cast<long>(front_.size()); }
+    long tag_of(std::size_t i) const {
+        return static_cast<long>(i) - static_cast<long>(front_.size());
+    }
     std::size_t prepended() const { return front_.size(); }
 
     void append(const std::vector<Point>& pts) {
@@ -47,7 +49,7 @@ public:
         return out;
     }
 
-private:
+  private:
     void edit() {
         if (edited_) return;
         back_ = *seed_;

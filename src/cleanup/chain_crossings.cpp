@@ -91,8 +91,8 @@ void ChainCrossings::insert(const Point& a, const Point& b, long tag) {
     const auto x0 = key_of(box.minx, cell), x1 = key_of(box.maxx, cell);
     const auto y0 = key_of(box.miny, cell), y1 = key_of(box.maxy, cell);
     // By line: direction bucket and offset across it, in the bucket's frame.
-    const auto bucket = std::min(
-        buckets_ - 1, static_cast<std::int64_t>(line_angle(a, b) / bucket_width_));
+    const auto bucket =
+        std::min(buckets_ - 1, static_cast<std::int64_t>(line_angle(a, b) / bucket_width_));
     const double phi = static_cast<double>(bucket) * bucket_width_;
     const double c = std::cos(phi), sn = std::sin(phi);
     const auto off = key_of(-a.x * sn + a.y * c, line_cell_);
@@ -252,8 +252,8 @@ void ChainCrossings::for_each_along(const Line& line, double lo, double hi, Fn&&
         }
         return;
     }
-    auto e = std::lower_bound(line.sorted.begin(), line.sorted.end(),
-                              std::pair{from, std::uint32_t{0}});
+    auto e =
+        std::lower_bound(line.sorted.begin(), line.sorted.end(), std::pair{from, std::uint32_t{0}});
     for (; e != line.sorted.end() && e->first <= to; ++e) fn(e->second);
     for (const auto& [at, item] : line.late)
         if (at >= from && at <= to) fn(item);

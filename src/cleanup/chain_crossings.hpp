@@ -24,18 +24,18 @@ struct CrossingScale {
 CrossingScale crossing_scale(const PathList& paths, const std::vector<std::size_t>& members);
 
 class ChainCrossings {
-public:
+  public:
     explicit ChainCrossings(const CrossingScale& scale);
 
     // The same answer as crossings_exceed over the chain segments at positions [begin, end).
     bool exceed(const Chain& chain, std::size_t begin, std::size_t end, const AddedPart& add,
                 int max_cross);
 
-private:
+  private:
     struct Item {
         Point a, b;
-        long tag;       // chain tag of the segment's start point
-        double along;   // where it starts along its line (lines only)
+        long tag;      // chain tag of the segment's start point
+        double along;  // where it starts along its line (lines only)
     };
     struct Key {
         std::int64_t level_or_bucket = 0, x = 0, y = 0;

@@ -83,8 +83,8 @@ void for_each_candidate(const std::vector<SegmentEnds>& segs, const Limits& lim,
         if (ux * ux + uy * uy != 0.0) ids.push_back(static_cast<std::uint32_t>(k));
     }
     const bool by_direction = lim.collinearity_tol < 1e-3 && lim.overlap_tol >= 0.0;
-    const double reach = by_direction ? lim.tol_world * (1 + 1e-9) + lim.margin
-                                      : lim.margin * (1 + 1e-9);
+    const double reach =
+        by_direction ? lim.tol_world * (1 + 1e-9) + lim.margin : lim.margin * (1 + 1e-9);
     const double angle = by_direction ? lim.collinearity_tol * 1.01 + 1e-15 : 1.0;
     detail::for_each_near_parallel_pair(segs, ids, angle, reach, fn);
 }

@@ -11,8 +11,10 @@ EndpointGrid::EndpointGrid(std::vector<const std::vector<Point>*> open, double t
     : tol_(tol), cell_size_(std::max(tol * 2, 0.5)), visited_(open.size(), 0) {
     ends_.reserve(open.size());
     for (const auto* p : open) {
-        if (p->size() >= 2) ends_.push_back({p->front(), (*p)[1], p->back(), true});
-        else ends_.push_back({Point{}, Point{}, Point{}, false});
+        if (p->size() >= 2)
+            ends_.push_back({p->front(), (*p)[1], p->back(), true});
+        else
+            ends_.push_back({Point{}, Point{}, Point{}, false});
     }
     std::size_t cap = 16;
     while (cap < open.size() * 4) cap *= 2;
@@ -22,7 +24,7 @@ EndpointGrid::EndpointGrid(std::vector<const std::vector<Point>*> open, double t
 
 EndpointGrid::Slot* EndpointGrid::find_slot(const CellKey& key) {
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = CellKeyHash{}(key) & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = CellKeyHash{}(key)&mask;; i = (i + 1) & mask) {
         Slot& s = slots_[i];
         if (s.n == Slot::empty) return nullptr;
         if (s.key == key) return &s;
@@ -38,7 +40,7 @@ EndpointGrid::Slot& EndpointGrid::slot_for(const CellKey& key) {
             if (s.n != Slot::empty) slot_for(s.key) = s;
     }
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = CellKeyHash{}(key) & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = CellKeyHash{}(key)&mask;; i = (i + 1) & mask) {
         Slot& s = slots_[i];
         if (s.n == Slot::empty) {
             s.key = key;

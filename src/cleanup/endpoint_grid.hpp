@@ -15,7 +15,7 @@ struct Nearest {
 };
 
 class EndpointGrid {
-public:
+  public:
     // open[j] is the point sequence of open path j. Paths of at least 2 points are registered
     // under the cells of their first and last points (once when both share a cell).
     EndpointGrid(std::vector<const std::vector<Point>*> open, double tol);
@@ -28,7 +28,7 @@ public:
     Nearest find_nearest(const Point& target, const std::optional<Point>& chain_dir,
                          const std::vector<char>& used);
 
-private:
+  private:
     struct Candidate {
         std::size_t index;
         bool reversed;

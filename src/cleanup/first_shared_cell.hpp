@@ -38,14 +38,14 @@ struct CellOrder {
 };
 
 class FirstCellFinder {
-public:
+  public:
     // rects[k] is the cell range of segment k; the finder keeps a reference to them.
     explicit FirstCellFinder(const std::vector<CellRect>& rects);
 
     // The first created cell of `shared`, which must be a non-empty part of rects[owner].
     CellOrder first_cell(const CellRect& shared, std::size_t owner) const;
 
-private:
+  private:
     // Smallest k <= limit whose range meets r; limit itself must meet r.
     std::size_t first_meeting(const CellRect& r, std::size_t limit) const;
 
@@ -64,7 +64,7 @@ private:
     // cell, so only the smallest one is kept.
     FlatKeyMap<Coarse, CoarseHash> level0_;  // cell -> smallest segment
     FlatKeyMap<Coarse, CoarseHash> cells_;   // coarse cell of a higher level -> its run in segs_
-    std::vector<std::uint32_t> run_start_;  // run k is segs_[run_start_[k], run_start_[k + 1])
+    std::vector<std::uint32_t> run_start_;   // run k is segs_[run_start_[k], run_start_[k + 1])
     std::vector<std::uint32_t> segs_;
     std::vector<std::size_t> level_count_;
     // Spans of one neighbourhood often share their cell range.

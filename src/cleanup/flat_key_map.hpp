@@ -9,14 +9,14 @@ namespace dxfclean::cleanup::detail {
 
 template <class Key, class Hash>
 class FlatKeyMap {
-public:
+  public:
     static constexpr std::uint32_t absent = 0xFFFFFFFF;
 
     // The value of key, or absent.
     std::uint32_t find(const Key& key) const {
         if (slots_.empty()) return absent;
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = Hash{}(key) & mask;; i = (i + 1) & mask) {
+        for (std::size_t i = Hash{}(key)&mask;; i = (i + 1) & mask) {
             const Slot& s = slots_[i];
             if (s.value == absent) return absent;
             if (s.key == key) return s.value;
@@ -27,7 +27,7 @@ public:
     std::uint32_t& get_or_add(const Key& key, std::uint32_t fresh) {
         if ((size_ + 1) * 2 > slots_.size()) grow();
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = Hash{}(key) & mask;; i = (i + 1) & mask) {
+        for (std::size_t i = Hash{}(key)&mask;; i = (i + 1) & mask) {
             Slot& s = slots_[i];
             if (s.value == absent) {
                 s = {key, fresh};
@@ -40,7 +40,7 @@ public:
 
     std::size_t size() const { return size_; }
 
-private:
+  private:
     struct Slot {
         Key key{};
         std::uint32_t value = absent;

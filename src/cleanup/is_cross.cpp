@@ -14,13 +14,12 @@ bool is_cross(const std::vector<Point>& chain, const std::vector<Point>& new_pts
                                     add, max_cross);
 }
 
-bool is_cross2(const std::vector<Point>& chain, const std::vector<Point>& new_pts,
-               int max_cross) {
+bool is_cross2(const std::vector<Point>& chain, const std::vector<Point>& new_pts, int max_cross) {
     if (chain.size() < 2 || new_pts.size() < 2) return false;
     const std::size_t segs = chain.size() - 1, skip_first = std::min<std::size_t>(2, segs);
     const detail::AddedPart add{new_pts.data(), new_pts.size(), chain.front(), true};
-    return detail::crossings_exceed([&](std::size_t k) { return chain[k]; }, skip_first, segs,
-                                    add, max_cross);
+    return detail::crossings_exceed([&](std::size_t k) { return chain[k]; }, skip_first, segs, add,
+                                    max_cross);
 }
 
 }  // namespace dxfclean::cleanup

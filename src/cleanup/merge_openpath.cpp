@@ -25,7 +25,7 @@ constexpr int max_cross = 3;
 
 // Crossing tests of one chain: plain for small cases, indexed once the chain is long.
 class CrossingTests {
-public:
+  public:
     CrossingTests(const PathList& paths, const std::vector<std::size_t>& open,
                   std::unique_ptr<detail::CrossingScale>& scale, bool always_index)
         : paths_(paths), open_(open), scale_(scale), always_index_(always_index) {}
@@ -34,27 +34,27 @@ public:
         if (chain.size() < 2 || new_pts.size() < 2) return false;
         const std::size_t segs = chain.size() - 1, skip = std::min<std::size_t>(2, segs);
         const std::size_t begin = prepend ? skip : 0, end = prepend ? segs : segs - skip;
-        const AddedPart add{new_pts.data(), new_pts.size(),
-                            prepend ? chain.front() : chain.back(), prepend};
+        const AddedPart add{new_pts.data(), new_pts.size(), prepend ? chain.front() : chain.back(),
+                            prepend};
         if (!index_ && !always_index_ && end - begin <= plain_chain_segments) {
             const detail::Box nb = add.box();
             std::size_t near = 0;
             for (std::size_t c = begin; c < end; ++c)
                 near += !detail::boxes_apart(detail::box_of(chain[c], chain[c + 1]), nb);
             if (near * new_pts.size() <= plain_test_pairs)
-                return detail::crossings_exceed([&](std::size_t k) { return chain[k]; }, begin,
-                                                end, add, max_cross);
+                return detail::crossings_exceed([&](std::size_t k) { return chain[k]; }, begin, end,
+                                                add, max_cross);
         }
         if (!index_) {
             if (!scale_)
-                scale_ = std::make_unique<detail::CrossingScale>(
-                    detail::crossing_scale(paths_, open_));
+                scale_ =
+                    std::make_unique<detail::CrossingScale>(detail::crossing_scale(paths_, open_));
             index_ = std::make_unique<ChainCrossings>(*scale_);
         }
         return index_->exceed(chain, begin, end, add, max_cross);
     }
 
-private:
+  private:
     const PathList& paths_;
     const std::vector<std::size_t>& open_;
     std::unique_ptr<detail::CrossingScale>& scale_;
@@ -63,11 +63,11 @@ private:
 };
 
 struct ChainResult {
-    std::size_t seed;            // position among the open paths
-    std::vector<Point> points;   // only when the chain was edited
+    std::size_t seed;           // position among the open paths
+    std::vector<Point> points;  // only when the chain was edited
     bool edited = false;
     bool closed = false;
-    bool drop_last = false;      // closing an unedited chain whose ends coincide
+    bool drop_last = false;  // closing an unedited chain whose ends coincide
 };
 
 // Closes a chain whose ends meet within tol, unless it runs like an arc.
@@ -82,11 +82,16 @@ void close_if_ends_meet(const std::vector<Point>& pts, double tol, ChainResult& 
 
 // One call of merge_openpath: the open paths, the end-point grid and the used flags.
 class JoiningRound {
-public:
+  public:
     JoiningRound(const PathList& paths, const std::vector<std::size_t>& open, double tol,
                  bool always_index)
-        : paths_(paths), open_(open), tol_(tol), always_index_(always_index),
-          open_pts_(points_of(paths, open)), grid_(open_pts_, tol), used_(open.size(), 0) {}
+        : paths_(paths),
+          open_(open),
+          tol_(tol),
+          always_index_(always_index),
+          open_pts_(points_of(paths, open)),
+          grid_(open_pts_, tol),
+          used_(open.size(), 0) {}
 
     // One chain per open path not absorbed into an earlier chain, in the order of their seeds.
     std::vector<ChainResult> chains() {
@@ -104,7 +109,7 @@ public:
         return out;
     }
 
-private:
+  private:
     static std::vector<const std::vector<Point>*> points_of(const PathList& paths,
                                                             const std::vector<std::size_t>& open) {
         std::vector<const std::vector<Point>*> pts(open.size());
@@ -135,8 +140,10 @@ private:
                 continue;
             }
             used_[j] = 1;
-            if (prepend) chain.prepend(piece_);
-            else chain.append(piece_);
+            if (prepend)
+                chain.prepend(piece_);
+            else
+                chain.append(piece_);
         }
         for (std::size_t j : skipped_)
             if (!used_[j]) grid_.add(j);
@@ -147,11 +154,15 @@ private:
     void take_piece(std::size_t j, bool reversed, bool prepend) {
         const auto& p = *open_pts_[j];
         if (!prepend) {  // near end first, then dropped
-            if (reversed) piece_.assign(p.rbegin() + 1, p.rend());
-            else piece_.assign(p.begin() + 1, p.end());
+            if (reversed)
+                piece_.assign(p.rbegin() + 1, p.rend());
+            else
+                piece_.assign(p.begin() + 1, p.end());
         } else {  // near end last, then dropped
-            if (reversed) piece_.assign(p.begin(), p.end() - 1);
-            else piece_.assign(p.rbegin(), p.rend() - 1);
+            if (reversed)
+                piece_.assign(p.begin(), p.end() - 1);
+            else
+                piece_.assign(p.rbegin(), p.rend() - 1);
         }
     }
 
@@ -205,6 +216,8 @@ void detail::merge_openpath(PathList& paths, double tol, bool always_index) {
     paths = std::move(merged);
 }
 
-void merge_openpath(PathList& paths, double tol) { detail::merge_openpath(paths, tol, false); }
+void merge_openpath(PathList& paths, double tol) {
+    detail::merge_openpath(paths, tol, false);
+}
 
 }  // namespace dxfclean::cleanup

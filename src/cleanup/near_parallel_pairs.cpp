@@ -28,8 +28,12 @@ double line_angle(const SegmentEnds& s) {
 Item turned_box(const SegmentEnds& s, std::uint32_t id, double c, double sn, bool upper) {
     const double al_a = s.a.x * c + s.a.y * sn, al_b = s.b.x * c + s.b.y * sn;
     const double of_a = -s.a.x * sn + s.a.y * c, of_b = -s.b.x * sn + s.b.y * c;
-    return {std::min(al_a, al_b), std::max(al_a, al_b), std::min(of_a, of_b), std::max(of_a, of_b),
-            id, upper};
+    return {std::min(al_a, al_b),
+            std::max(al_a, al_b),
+            std::min(of_a, of_b),
+            std::max(of_a, of_b),
+            id,
+            upper};
 }
 
 // Boxes within reach of each other in both directions, not both from the second bucket.
@@ -83,8 +87,8 @@ void for_each_near_parallel_pair(const std::vector<SegmentEnds>& segs,
     double largest = 0;
     for (std::uint32_t id : ids) {
         const SegmentEnds& s = segs[id];
-        largest = std::max({largest, std::abs(s.a.x), std::abs(s.a.y), std::abs(s.b.x),
-                            std::abs(s.b.y)});
+        largest =
+            std::max({largest, std::abs(s.a.x), std::abs(s.a.y), std::abs(s.b.x), std::abs(s.b.y)});
     }
     reach += largest * 1e-14;
     std::vector<Item> items;
@@ -102,7 +106,8 @@ void for_each_near_parallel_pair(const std::vector<SegmentEnds>& segs,
     std::vector<std::uint64_t> keyed;  // bucket << 32 | id
     keyed.reserve(ids.size());
     for (std::uint32_t id : ids) {
-        const auto b = std::min(buckets - 1, static_cast<std::uint64_t>(line_angle(segs[id]) / width));
+        const auto b =
+            std::min(buckets - 1, static_cast<std::uint64_t>(line_angle(segs[id]) / width));
         keyed.push_back(b << 32 | id);
     }
     std::sort(keyed.begin(), keyed.end());
@@ -124,10 +129,9 @@ void for_each_near_parallel_pair(const std::vector<SegmentEnds>& segs,
         if (next_bucket == 0 && runs.size() > 1 && bucket_of(runs[0].first) == 0) next_run = 0;
         // Frame along the border of the two buckets (or the middle of a lone one): every member
         // deviates from it by at most one bucket width, so its turned box stays thin.
-        const std::size_t members = runs[r].second - runs[r].first +
-                                    (next_run < runs.size()
-                                         ? runs[next_run].second - runs[next_run].first
-                                         : 0);
+        const std::size_t members =
+            runs[r].second - runs[r].first +
+            (next_run < runs.size() ? runs[next_run].second - runs[next_run].first : 0);
         if (members < 2) continue;
         const double phi = next_run < runs.size() ? static_cast<double>(bucket + 1) * width
                                                   : (static_cast<double>(bucket) + 0.5) * width;

@@ -24,7 +24,7 @@ constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
 // The path as a doubly linked list over its original indices: cuts are cheap, and the walking
 // order (ascending original index) is also the order of the points after every cut.
 class SpikeCutter {
-public:
+  public:
     SpikeCutter(const std::vector<Point>& pts, bool closed)
         : pts_(pts), closed_(closed), n_(pts.size()), prev_(n_), next_(n_), alive_(n_, 1) {
         for (std::size_t k = 0; k < n_; ++k) {
@@ -37,7 +37,7 @@ public:
     bool run();
     std::vector<Point> points() const;
 
-private:
+  private:
     struct Cut {
         std::size_t first, last;  // the run of removed nodes, in walking order
         std::size_t count;
@@ -63,7 +63,7 @@ private:
     std::vector<std::size_t> prev_, next_;
     std::vector<char> alive_;
     std::size_t head_ = 0;
-    std::size_t cursor_ = 0;  // vertices from here on have not been visited in this sweep
+    std::size_t cursor_ = 0;         // vertices from here on have not been visited in this sweep
     std::set<std::size_t> recheck_;  // visited vertices that a cut may have turned into spikes
 };
 

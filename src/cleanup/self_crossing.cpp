@@ -11,7 +11,9 @@ namespace {
 
 // Cell count beyond which filing every cell of every segment's box costs more than finding the
 // crossings by geometry (long diagonal segments among many short ones).
-double filing_budget(std::size_t segs) { return 16.0 * static_cast<double>(segs) + 65536.0; }
+double filing_budget(std::size_t segs) {
+    return 16.0 * static_cast<double>(segs) + 65536.0;
+}
 
 }  // namespace
 
@@ -42,7 +44,7 @@ void SelfCrossingFinder::CellRanks::reset(std::size_t expected) {
 }
 
 SelfCrossingFinder::CellRanks::Slot& SelfCrossingFinder::CellRanks::find(const CellKey& key) {
-    std::size_t i = CellKeyHash{}(key) & mask_;
+    std::size_t i = CellKeyHash{}(key)&mask_;
     while (slots_[i].used && !(slots_[i].key == key)) i = (i + 1) & mask_;
     return slots_[i];
 }
@@ -82,8 +84,8 @@ bool SelfCrossingFinder::make_grid(const PathSegments& segs) {
         CellRect& r = rects_[k];
         r = {cell_index(std::min(s.x, e.x), cell_), cell_index(std::max(s.x, e.x), cell_),
              cell_index(std::min(s.y, e.y), cell_), cell_index(std::max(s.y, e.y), cell_)};
-        filed_ += (static_cast<double>(r.ix1 - r.ix0) + 1) *
-                  (static_cast<double>(r.iy1 - r.iy0) + 1);
+        filed_ +=
+            (static_cast<double>(r.ix1 - r.ix0) + 1) * (static_cast<double>(r.iy1 - r.iy0) + 1);
     }
     return true;
 }

@@ -36,7 +36,7 @@ bool pair_is_skipped(const PathSegments& segs, std::size_t a, std::size_t b);
 // (cells in the order they were created, within a cell the pairs in index order). Keeps its
 // buffers from path to path, since a drawing is searched up to ten times over.
 class SelfCrossingFinder {
-public:
+  public:
     std::optional<SelfCrossing> find(const std::vector<Point>& pts, bool closed);
 
     // The steps of find, open for tests: the grid (false when no segment is longer than 1e-12),
@@ -45,14 +45,14 @@ public:
     std::optional<SelfCrossing> by_walk(const PathSegments& segs);
     std::optional<SelfCrossing> by_geometry(const PathSegments& segs);
 
-private:
+  private:
     class CellRanks {
-    public:
+      public:
         void reset(std::size_t expected);
         std::uint32_t rank(const CellKey& key);
         std::uint32_t size() const { return count_; }
 
-    private:
+      private:
         struct Slot {
             CellKey key;
             std::uint32_t rank = 0;

@@ -16,7 +16,9 @@ constexpr double parallel_sine = 1e-6;
 struct Filed {
     std::int64_t ix, iy;
     std::uint32_t seg;
-    bool operator<(const Filed& o) const { return std::tie(ix, iy, seg) < std::tie(o.ix, o.iy, o.seg); }
+    bool operator<(const Filed& o) const {
+        return std::tie(ix, iy, seg) < std::tie(o.ix, o.iy, o.seg);
+    }
 };
 
 // The cells of side h that the segment, thickened by rho, passes through: a few per cell of
@@ -53,8 +55,8 @@ std::optional<SelfCrossing> first_self_crossing_sparse(const PathSegments& segs,
     double longest = 0, magnitude = 0;
     for (const Point& p : segs.pts) magnitude = std::max({magnitude, std::abs(p.x), std::abs(p.y)});
     for (std::size_t k = 0; k < segs.count; ++k)
-        longest = std::max(longest, std::hypot(segs.end(k).x - segs.start(k).x,
-                                               segs.end(k).y - segs.start(k).y));
+        longest = std::max(
+            longest, std::hypot(segs.end(k).x - segs.start(k).x, segs.end(k).y - segs.start(k).y));
     const FirstCellFinder finder(rects);
     struct Best {
         CellOrder cell;

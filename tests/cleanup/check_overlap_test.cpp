@@ -19,7 +19,9 @@ std::vector<OverlapSpan> overlaps_of(const PathList& paths) {
     return out;
 }
 
-Path line(std::vector<Point> pts, bool closed = false) { return {std::move(pts), closed}; }
+Path line(std::vector<Point> pts, bool closed = false) {
+    return {std::move(pts), closed};
+}
 
 }  // namespace
 
@@ -36,7 +38,8 @@ TEST(CheckOverlap, EdgeCases) {
         {"either order and direction",
          {line({{15, 0}, {5, 0}}), line({{10, 0}, {0, 0}})},
          {{{10, 0}, {5, 0}}}},
-        {"same segment in two paths", {line({{1, 1}, {4, 5}}), line({{4, 5}, {1, 1}})},
+        {"same segment in two paths",
+         {line({{1, 1}, {4, 5}}), line({{4, 5}, {1, 1}})},
          {{{1, 1}, {4, 5}}}},
         {"meeting end to end", {line({{0, 0}, {5, 0}, {10, 0}}), line({{10, 0}, {12, 0}})}, {}},
         {"running out and back", {line({{0, 0}, {10, 0}, {4, 0}})}, {{{4, 0}, {10, 0}}}},

@@ -18,8 +18,12 @@ using namespace dxfclean;
 
 namespace {
 
-Path open(std::vector<Point> pts) { return {std::move(pts), false}; }
-Path closed(std::vector<Point> pts) { return {std::move(pts), true}; }
+Path open(std::vector<Point> pts) {
+    return {std::move(pts), false};
+}
+Path closed(std::vector<Point> pts) {
+    return {std::move(pts), true};
+}
 
 // n + 1 points on a circle of radius r from angle 0 to `degrees`.
 std::vector<Point> arc(double r, double degrees, int n) {
@@ -56,7 +60,8 @@ TEST(MergeOpenpath, JoinsAndOrders) {
          {open({{0, 0}, {10, 0}}), open({{10, 0.05}, {20, 0.05}})},
          0.1,
          {open({{0, 0}, {10, 0}, {20, 0.05}})}},
-        {"gap wider than the tolerance", {open({{0, 0}, {10, 0}}), open({{10.3, 0}, {20, 0}})},
+        {"gap wider than the tolerance",
+         {open({{0, 0}, {10, 0}}), open({{10.3, 0}, {20, 0}})},
          0.1,
          {open({{0, 0}, {10, 0}}), open({{10.3, 0}, {20, 0}})}},
         {"a reversed piece and a prepended one",
@@ -71,7 +76,9 @@ TEST(MergeOpenpath, JoinsAndOrders) {
          {open({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}})},
          0.1,
          {closed({{0, 0}, {10, 0}, {10, 10}, {0, 10}})}},
-        {"three points P, Q, P keep all three", {open({{0, 0}, {5, 0}, {0, 0}})}, 0.1,
+        {"three points P, Q, P keep all three",
+         {open({{0, 0}, {5, 0}, {0, 0}})},
+         0.1,
          {closed({{0, 0}, {5, 0}, {0, 0}})}},
         {"a one-point path seeds a chain of its own",
          {open({{0, 0}}), open({{0.05, 0}, {3, 0}})},
@@ -92,7 +99,7 @@ TEST(MergeOpenpath, JoinsAndOrders) {
 TEST(MergeOpenpath, NearTiesGoToTheStraighterContinuation) {
     // Chain end (10, 0) heading +x; candidates 0.2 and 0.24 away (limit 0.25 at tol 0.5).
     const Path chain = open({{0, 0}, {10, 0}});
-    const Path bent = open({{10.2, 0}, {10.2, 10}});      // leaves at 90 degrees
+    const Path bent = open({{10.2, 0}, {10.2, 10}});       // leaves at 90 degrees
     const Path straight = open({{10, 0.24}, {20, 0.24}});  // continues straight on
     PathList paths = {chain, bent, straight};
     cleanup::merge_openpath(paths, 0.5);
@@ -132,8 +139,8 @@ TEST(MergeOpenpath, RefusedPiecesStayAvailable) {
     EXPECT_EQ(paths.size(), 1u);
     // Refused at the end, joined at the start: it crosses only the first two segments (twice
     // each), which are tested from the end but not from the start.
-    const Path both_ends = open({{10, -1.2}, {10, -3}, {-1, -3}, {-1, 0}, {1.8, 0}, {1.8, 0.4},
-                                 {-0.5, 0.4}, {-0.2, -1.1}});
+    const Path both_ends = open(
+        {{10, -1.2}, {10, -3}, {-1, -3}, {-1, 0}, {1.8, 0}, {1.8, 0.4}, {-0.5, 0.4}, {-0.2, -1.1}});
     paths = {chain, both_ends};
     cleanup::merge_openpath(paths, 0.5);
     ASSERT_EQ(paths.size(), 1u);
@@ -141,8 +148,8 @@ TEST(MergeOpenpath, RefusedPiecesStayAvailable) {
 }
 
 TEST(IsCross, CountsCrossingsWithTheOlderChain) {
-    const std::vector<Point> chain = zigzag(0, 10, 10);  // 11 points, 10 segments
-    const std::vector<Point> at_end = {{10.5, 0}, {3.9, 0}};              // 4 tested crossings
+    const std::vector<Point> chain = zigzag(0, 10, 10);       // 11 points, 10 segments
+    const std::vector<Point> at_end = {{10.5, 0}, {3.9, 0}};  // 4 tested crossings
     const std::vector<Point> at_start = {{6.1, 0}, {-0.5, 0}, {-0.5, -1.1}};  // 4 as well
     for (auto is_cross : {&cleanup::is_cross, &reference_b::is_cross}) {
         EXPECT_TRUE(is_cross(chain, at_end, 3));
@@ -162,8 +169,10 @@ namespace {
 enum class Merge { fast, indexed, plain };
 
 PathList run_merge(PathList paths, double tol, Merge how) {
-    if (how == Merge::plain) reference_b::merge_openpath(paths, tol);
-    else cleanup::detail::merge_openpath(paths, tol, how == Merge::indexed);
+    if (how == Merge::plain)
+        reference_b::merge_openpath(paths, tol);
+    else
+        cleanup::detail::merge_openpath(paths, tol, how == Merge::indexed);
     return paths;
 }
 
@@ -292,8 +301,10 @@ TEST(ChainCrossings, IndexedCountsMatchThePlainTest) {
                 ASSERT_EQ(index.exceed(chain, begin, end, add, max_cross), plain)
                     << "round " << round << " step " << step;
             }
-            if (prepend) chain.prepend(piece);
-            else chain.append(piece);
+            if (prepend)
+                chain.prepend(piece);
+            else
+                chain.append(piece);
         }
     }
 }
@@ -356,9 +367,9 @@ TEST(MergeOpenpath, MatchesPlainLoopsOnLongChainsWithIntruders) {
         PathList pieces;
         for (std::size_t at = 0; at + 1 < spiral.size();) {
             const std::size_t len = 2 + static_cast<std::size_t>(u(rng) * 40);
-            std::vector<Point> piece(spiral.begin() + static_cast<std::ptrdiff_t>(at),
-                                     spiral.begin() + static_cast<std::ptrdiff_t>(
-                                                          std::min(spiral.size(), at + len)));
+            std::vector<Point> piece(
+                spiral.begin() + static_cast<std::ptrdiff_t>(at),
+                spiral.begin() + static_cast<std::ptrdiff_t>(std::min(spiral.size(), at + len)));
             piece.front().x += 0.04;
             if (u(rng) < 0.5) std::reverse(piece.begin(), piece.end());
             pieces.push_back({std::move(piece), false});
@@ -368,7 +379,8 @@ TEST(MergeOpenpath, MatchesPlainLoopsOnLongChainsWithIntruders) {
         for (int k = 0; k < 40; ++k) {
             const Point from = pieces[static_cast<std::size_t>(u(rng) * n)].points.back();
             const double a = u(rng) * 6.283185307179586;
-            pieces.push_back({{from, {from.x + 300 * std::cos(a), from.y + 300 * std::sin(a)},
+            pieces.push_back({{from,
+                               {from.x + 300 * std::cos(a), from.y + 300 * std::sin(a)},
                                {from.x + 2, from.y - 3}},
                               false});
         }

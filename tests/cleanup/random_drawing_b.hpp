@@ -14,7 +14,7 @@ struct DrawingShape {
     int paths = 20;
     int max_points = 8;
     double extent = 20;
-    double snap = 1;         // lattice step; 0 for free coordinates
+    double snap = 1;  // lattice step; 0 for free coordinates
     double closed_share = 0.3;
     double spike_share = 0;  // chance that a vertex is followed by a narrow fold
 };

@@ -13,8 +13,10 @@ bool crosses(const std::vector<Point>& chain, const std::vector<Point>& np, int 
              bool prepend) {
     if (chain.size() < 2 || np.size() < 2) return false;
     std::vector<std::pair<Point, Point>> added;
-    if (prepend) added.push_back({np.back(), chain.front()});
-    else added.push_back({chain.back(), np.front()});
+    if (prepend)
+        added.push_back({np.back(), chain.front()});
+    else
+        added.push_back({chain.back(), np.front()});
     for (std::size_t k = 0; k + 1 < np.size(); ++k) added.push_back({np[k], np[k + 1]});
     const Point joint = prepend ? chain.front() : chain.back();
     double nminx = joint.x, nmaxx = joint.x, nminy = joint.y, nmaxy = joint.y;
@@ -154,8 +156,7 @@ void merge_openpath(PathList& paths, double tol) {
         skipped.clear();
         for (std::size_t att = 0; att < n; ++att) {
             std::optional<Point> dir;
-            if (chain.size() >= 2)
-                dir = Point{chain[0].x - chain[1].x, chain[0].y - chain[1].y};
+            if (chain.size() >= 2) dir = Point{chain[0].x - chain[1].x, chain[0].y - chain[1].y};
             auto c = find_nearest(chain.front(), dir);
             if (!c) break;
             std::vector<Point> pts = open_path[c->j].points;
@@ -174,8 +175,8 @@ void merge_openpath(PathList& paths, double tol) {
             if (!used[j]) add2hash(j);
         bool closed = false;
         if (chain.size() >= 3) {
-            const double d = std::hypot(chain.front().x - chain.back().x,
-                                        chain.front().y - chain.back().y);
+            const double d =
+                std::hypot(chain.front().x - chain.back().x, chain.front().y - chain.back().y);
             if (d <= tol) {
                 if (d > 1e-9 && polyline_len(chain) > 5 * d && is_arc(chain)) {
                 } else {

@@ -17,13 +17,12 @@ void check_overlap(const PathList& paths, const Extents& ex, std::vector<Overlap
             segs.push_back({p.points[k], p.points[k + 1]});
     if (segs.size() < 2) return;
     const double bbox = std::max({ex.maxx - ex.minx, ex.maxy - ex.miny, 1.0});
-    const double cell =
-        std::max(bbox / std::sqrt(static_cast<double>(segs.size())), bbox * 0.001);
+    const double cell = std::max(bbox / std::sqrt(static_cast<double>(segs.size())), bbox * 0.001);
     OrderedGrid<std::size_t> grid;
     for (std::size_t k = 0; k < segs.size(); ++k) {
         const S& s = segs[k];
-        for_each_cell_of_box(std::min(s.a.x, s.b.x), std::min(s.a.y, s.b.y),
-                             std::max(s.a.x, s.b.x), std::max(s.a.y, s.b.y), cell,
+        for_each_cell_of_box(std::min(s.a.x, s.b.x), std::min(s.a.y, s.b.y), std::max(s.a.x, s.b.x),
+                             std::max(s.a.y, s.b.y), cell,
                              [&](const CellKey& key) { grid.entry(key).push_back(k); });
     }
     const double margin = std::max(bbox * 1e-9, 1e-12);
@@ -57,8 +56,8 @@ void check_overlap(const PathList& paths, const Extents& ex, std::vector<Overlap
                 const double ov0 = std::max(0.0, std::min(t[0], t[1]));
                 const double ov1 = std::min(1.0, std::max(t[0], t[1]));
                 if (ov1 - ov0 <= 1e-9) continue;
-                out.push_back({{A.a.x + ux * ov0, A.a.y + uy * ov0},
-                               {A.a.x + ux * ov1, A.a.y + uy * ov1}});
+                out.push_back(
+                    {{A.a.x + ux * ov0, A.a.y + uy * ov0}, {A.a.x + ux * ov1, A.a.y + uy * ov1}});
             }
     }
 }

@@ -26,8 +26,10 @@ std::optional<std::vector<Point>> sweep(const std::vector<Point>& p, bool closed
         double best = std::numeric_limits<double>::infinity();
         for (long step = 1; step <= limit; ++step) {
             long k = i + step;
-            if (closed) k %= n;
-            else if (k >= n) break;
+            if (closed)
+                k %= n;
+            else if (k >= n)
+                break;
             const double d = std::hypot(p[k].x - p1.x, p[k].y - p1.y);
             if (d < l1 * 0.5 && d < best) best = d, r = k;
         }
@@ -45,8 +47,10 @@ std::optional<std::vector<Point>> sweep(const std::vector<Point>& p, bool closed
         } else {
             for (long step = 1; step <= limit; ++step) {
                 long k = i - 1 - step;
-                if (closed) k = ((k % n) + n) % n;
-                else if (k < 0) break;
+                if (closed)
+                    k = ((k % n) + n) % n;
+                else if (k < 0)
+                    break;
                 const double d = std::hypot(p[k].x - p3.x, p[k].y - p3.y);
                 if (d < l2 * 0.5 && d < best) best = d, r = k;
             }

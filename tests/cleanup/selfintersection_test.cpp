@@ -14,8 +14,12 @@ using namespace dxfclean;
 
 namespace {
 
-Path open(std::vector<Point> pts) { return {std::move(pts), false}; }
-Path closed(std::vector<Point> pts) { return {std::move(pts), true}; }
+Path open(std::vector<Point> pts) {
+    return {std::move(pts), false};
+}
+Path closed(std::vector<Point> pts) {
+    return {std::move(pts), true};
+}
 
 }  // namespace
 
@@ -28,7 +32,8 @@ TEST(CheckSelfintersection, EdgeCases) {
     const Path collinear = open({{0, 0}, {10, 0}, {10, 1}, {5, 1}, {5, 0}, {2, 0}});
     const Path short_path = closed({{0, 0}, {2, 2}, {2, 0}});
     const std::vector<Case> cases = {
-        {"bow-tie", {closed({{0, 0}, {2, 2}, {2, 0}, {0, 2}})},
+        {"bow-tie",
+         {closed({{0, 0}, {2, 2}, {2, 0}, {0, 2}})},
          {closed({{1, 1}, {2, 2}, {2, 0}}), closed({{1, 1}, {0, 2}, {0, 0}})}},
         {"open path: middle loop, then both parts",
          {open({{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, -2}})},
