@@ -21,7 +21,7 @@ using namespace dxfclean;
 namespace fs = std::filesystem;
 
 class Silence : public console::Sink {
-public:
+  public:
     void line(std::string_view) override {}
     void trace(std::string_view) override {}
 };
@@ -39,7 +39,8 @@ std::size_t target_bytes() {
 
 BenchFile write_file(const std::string& name, const std::string& bytes) {
     BenchFile file{fs::temp_directory_path() / name, bytes.size()};
-    std::ofstream(file.path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file.path, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return file;
 }
 
@@ -77,10 +78,18 @@ void read_file(benchmark::State& state, const BenchFile& file) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size));
 }
 
-void BM_ImportAscii(benchmark::State& state) { import_file(state, ascii_file()); }
-void BM_ImportBinary(benchmark::State& state) { import_file(state, binary_file()); }
-void BM_ReadAscii(benchmark::State& state) { read_file(state, ascii_file()); }
-void BM_ReadBinary(benchmark::State& state) { read_file(state, binary_file()); }
+void BM_ImportAscii(benchmark::State& state) {
+    import_file(state, ascii_file());
+}
+void BM_ImportBinary(benchmark::State& state) {
+    import_file(state, binary_file());
+}
+void BM_ReadAscii(benchmark::State& state) {
+    read_file(state, ascii_file());
+}
+void BM_ReadBinary(benchmark::State& state) {
+    read_file(state, binary_file());
+}
 
 BENCHMARK(BM_ImportAscii)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ImportBinary)->Unit(benchmark::kMillisecond)->MinTime(2.0);

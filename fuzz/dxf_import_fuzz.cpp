@@ -11,7 +11,7 @@
 namespace {
 
 class NullSink : public dxfclean::console::Sink {
-public:
+  public:
     void line(std::string_view) override {}
     void trace(std::string_view) override {}
 };

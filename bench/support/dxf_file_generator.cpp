@@ -15,7 +15,7 @@ constexpr double kPi = std::numbers::pi;
 
 // splitmix64: the same numbers on every platform and standard library.
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed) : state_(seed) {}
     std::uint64_t next() {
         std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
@@ -29,13 +29,13 @@ public:
     int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
     bool chance(double p) { return uniform(0, 1) < p; }
 
-private:
+  private:
     std::uint64_t state_;
 };
 
 // Tags in ASCII form, numbers in their shortest exact form, entities with fresh handles.
 class DxfText {
-public:
+  public:
     std::string out;
 
     void tag(int code, std::string_view value) {
@@ -56,14 +56,15 @@ public:
     void entity(std::string_view type, std::string_view layer, std::string_view subclass) {
         tag(0, type);
         char buf[20];
-        tag(5, std::string_view(buf, std::to_chars(buf, buf + sizeof buf, next_handle_++, 16).ptr - buf));
+        tag(5, std::string_view(
+                   buf, std::to_chars(buf, buf + sizeof buf, next_handle_++, 16).ptr - buf));
         tag(330, "1F");
         tag(100, "AcDbEntity");
         tag(8, layer);
         tag(100, subclass);
     }
 
-private:
+  private:
     void append_int(int v) {
         char buf[12];
         out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
@@ -159,8 +160,7 @@ void part(DxfText& d, Random& rng, Pt c, double size) {
     if (rng.chance(0.5)) slot(d, rng, c, size);
     if (rng.chance(0.3)) engraving(d, rng, c, size);
     if (rng.chance(0.4)) {
-        insert(d, rng.chance(0.5) ? "HOLE_PATTERN" : "Bracket", c, size / 100,
-               90.0 * rng.below(4));
+        insert(d, rng.chance(0.5) ? "HOLE_PATTERN" : "Bracket", c, size / 100, 90.0 * rng.below(4));
     }
 }
 

@@ -19,7 +19,7 @@ using SourceLocation = std::source_location;
 // clang 14 with libstdc++ 12 (the fuzz build) has no std::source_location; the same interface
 // from the compiler builtins.
 class SourceLocation {
-public:
+  public:
     static constexpr SourceLocation current(const char* file = __builtin_FILE(),
                                             std::uint_least32_t line = __builtin_LINE(),
                                             const char* function = __builtin_FUNCTION()) noexcept {
@@ -33,7 +33,7 @@ public:
     constexpr std::uint_least32_t line() const noexcept { return line_; }
     constexpr const char* function_name() const noexcept { return function_; }
 
-private:
+  private:
     const char* file_ = "";
     std::uint_least32_t line_ = 0;
     const char* function_ = "";
@@ -41,13 +41,13 @@ private:
 #endif
 
 class Error : public std::runtime_error {
-public:
+  public:
     explicit Error(const std::string& message, SourceLocation where = SourceLocation::current())
         : std::runtime_error(message), where_(where) {}
 
     const SourceLocation& where() const noexcept { return where_; }
 
-private:
+  private:
     SourceLocation where_;
 };
 

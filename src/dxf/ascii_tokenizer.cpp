@@ -18,11 +18,13 @@ AsciiTokenizer::AsciiTokenizer(std::string_view text, const std::string& file_na
     }
 }
 
-bool AsciiTokenizer::rest_is_blank() const { return trim(std::string_view(p_, end_ - p_)).empty(); }
+bool AsciiTokenizer::rest_is_blank() const {
+    return trim(std::string_view(p_, end_ - p_)).empty();
+}
 
 void AsciiTokenizer::bad_code_line(std::string_view text) const {
-    throw Error(file_name_ + ": line " + std::to_string(line_) + ": expected a group code, found '" +
-                printable(text) + "'");
+    throw Error(file_name_ + ": line " + std::to_string(line_) +
+                ": expected a group code, found '" + printable(text) + "'");
 }
 
 void AsciiTokenizer::too_long_line() const {

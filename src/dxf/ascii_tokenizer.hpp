@@ -15,7 +15,7 @@
 namespace dxfclean::dxf {
 
 class AsciiTokenizer {
-public:
+  public:
     // `text` starts after any byte-order mark; `file_name` names the file in error messages.
     AsciiTokenizer(std::string_view text, const std::string& file_name);
 
@@ -42,7 +42,7 @@ public:
         }
     }
 
-private:
+  private:
     bool next_line(std::string_view& line) {
         if (p_ == end_) return false;
         const char* stop = static_cast<const char*>(std::memchr(p_, separator_, end_ - p_));

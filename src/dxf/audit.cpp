@@ -18,6 +18,13 @@ std::vector<std::size_t> tags_of(const Document& doc, std::uint32_t index, int c
     return out;
 }
 
+std::size_t count_of(const Document& doc, std::uint32_t index, int code) {
+    std::size_t n = 0;
+    const EntityRecord& r = doc.record(index);
+    for (std::size_t i = r.first_tag + 1; i < r.end_tag; ++i) n += doc.tags()[i].code == code;
+    return n;
+}
+
 // The count declared by `code`, when it is present and readable.
 bool declared(const Document& doc, const std::vector<std::size_t>& tags, std::int64_t& value) {
     return !tags.empty() && tag_int(doc.tags()[tags.front()], doc.format(), value);
@@ -35,7 +42,9 @@ Auditor::Auditor(Document& doc) : doc_(doc) {
     check_block_cycles();
 }
 
-Auditor audit(Document& doc) { return Auditor(doc); }
+Auditor audit(Document& doc) {
+    return Auditor(doc);
+}
 
 void Auditor::add(std::string message, std::vector<std::size_t> tags) {
     issues_.push_back({std::move(message), std::move(tags)});
@@ -54,11 +63,11 @@ void Auditor::check_entity(std::uint32_t index) {
 
 void Auditor::check_lwpolyline(std::uint32_t index) {
     const auto count = tags_of(doc_, index, 90);
-    const auto vertices = tags_of(doc_, index, 10).size();
+    const std::size_t vertices = count_of(doc_, index, 10);
     std::int64_t n;
     if (declared(doc_, count, n) && n != static_cast<std::int64_t>(vertices)) {
-        add(doc_.entity(index).describe() + ": declares " + std::to_string(n) + " vertices, holds " +
-                std::to_string(vertices),
+        add(doc_.entity(index).describe() + ": declares " + std::to_string(n) +
+                " vertices, holds " + std::to_string(vertices),
             count);
     }
 }
@@ -67,13 +76,14 @@ void Auditor::check_spline(std::uint32_t index) {
     const Entity e = doc_.entity(index);
     const auto knots = tags_of(doc_, index, 40);
     const auto weights = tags_of(doc_, index, 41);
-    const std::size_t controls = tags_of(doc_, index, 10).size();
-    const std::size_t fits = tags_of(doc_, index, 11).size();
+    const std::size_t controls = count_of(doc_, index, 10);
+    const std::size_t fits = count_of(doc_, index, 11);
     const struct {
         int code;
         std::size_t actual;
         const char* what;
-    } counts[] = {{72, knots.size(), "knots"}, {73, controls, "control points"}, {74, fits, "fit points"}};
+    } counts[] = {
+        {72, knots.size(), "knots"}, {73, controls, "control points"}, {74, fits, "fit points"}};
     for (const auto& c : counts) {
         const auto tag = tags_of(doc_, index, c.code);
         std::int64_t n;

@@ -24,7 +24,7 @@ struct AuditIssue {
 };
 
 class Auditor {
-public:
+  public:
     explicit Auditor(Document& doc);
 
     const std::vector<AuditIssue>& issues() const { return issues_; }
@@ -32,7 +32,7 @@ public:
     // Applies every repair found; returns how many issues it mended.
     std::size_t repair();
 
-private:
+  private:
     void check_entity(std::uint32_t index);
     void check_lwpolyline(std::uint32_t index);
     void check_spline(std::uint32_t index);

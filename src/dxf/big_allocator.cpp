@@ -26,7 +26,8 @@ void* allocate_big(std::size_t bytes) {
         const auto address = reinterpret_cast<std::uintptr_t>(start);
         auto* aligned = start + (kHugePage - address % kHugePage) % kHugePage;
         if (aligned > start) ::munmap(start, static_cast<std::size_t>(aligned - start));
-        const std::size_t tail = static_cast<std::size_t>(start + rounded + kHugePage - (aligned + rounded));
+        const std::size_t tail =
+            static_cast<std::size_t>(start + rounded + kHugePage - (aligned + rounded));
         if (tail > 0) ::munmap(aligned + rounded, tail);
         ::madvise(aligned, rounded, MADV_HUGEPAGE);  // advice only: the memory works without it
         return aligned;

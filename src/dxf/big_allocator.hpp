@@ -30,7 +30,7 @@ struct BigAllocator {
 
 // An owned block of bytes from allocate_big (one byte more than asked, so never empty).
 class ByteBuffer {
-public:
+  public:
     ByteBuffer() = default;
     explicit ByteBuffer(std::size_t size)
         : data_(static_cast<char*>(allocate_big(size + 1))), size_(size), capacity_(size + 1) {}
@@ -52,7 +52,7 @@ public:
     // Only the first `size` bytes are in use (a file that shrank while it was read).
     void shrink_to(std::size_t size) { size_ = size < size_ ? size : size_; }
 
-private:
+  private:
     void take(ByteBuffer& other) noexcept {
         data_ = other.data_;
         size_ = other.size_;

@@ -54,8 +54,12 @@ void append_binary_tag(std::string& out, int code, std::string_view text, bool o
         case ValueType::int32:
             append_le(out, static_cast<std::int32_t>(integer(code, text, INT32_MIN, INT32_MAX)));
             break;
-        case ValueType::int64: append_le(out, integer(code, text, INT64_MIN, INT64_MAX)); break;
-        case ValueType::boolean: out += static_cast<char>(integer(code, text, 0, 255)); break;
+        case ValueType::int64:
+            append_le(out, integer(code, text, INT64_MIN, INT64_MAX));
+            break;
+        case ValueType::boolean:
+            out += static_cast<char>(integer(code, text, 0, 255));
+            break;
         case ValueType::binary_chunk: {
             // Hex text, at most 255 bytes per chunk (one length byte).
             const std::string_view hex = trim(text);
@@ -63,7 +67,8 @@ void append_binary_tag(std::string& out, int code, std::string_view text, bool o
             out += static_cast<char>(hex.size() / 2);
             for (std::size_t i = 0; i < hex.size(); i += 2) {
                 unsigned byte = 0;
-                const auto [end, ec] = std::from_chars(hex.data() + i, hex.data() + i + 2, byte, 16);
+                const auto [end, ec] =
+                    std::from_chars(hex.data() + i, hex.data() + i + 2, byte, 16);
                 if (ec != std::errc() || end != hex.data() + i + 2) bad_value(code, text);
                 out += static_cast<char>(byte);
             }

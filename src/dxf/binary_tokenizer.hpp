@@ -14,10 +14,12 @@ namespace dxfclean::dxf {
 constexpr std::string_view kBinarySentinel{"AutoCAD Binary DXF\r\n\x1A\0", 22};
 
 class BinaryTokenizer {
-public:
+  public:
     // `file` is the whole file, `start` the offset of the first tag.
     BinaryTokenizer(std::string_view file, std::size_t start, bool one_byte_codes)
-        : begin_(file.data()), p_(file.data() + start), end_(file.data() + file.size()),
+        : begin_(file.data()),
+          p_(file.data() + start),
+          end_(file.data() + file.size()),
           one_byte_codes_(one_byte_codes) {}
 
     bool next(Tag& tag) {
@@ -33,16 +35,27 @@ public:
                     size = static_cast<std::size_t>(static_cast<const char*>(nul) - p_);
                     break;
                 }
-                case ValueType::real: size = 8; break;
-                case ValueType::int16: size = 2; break;
-                case ValueType::int32: size = 4; break;
-                case ValueType::int64: size = 8; break;
-                case ValueType::boolean: size = 1; break;
+                case ValueType::real:
+                    size = 8;
+                    break;
+                case ValueType::int16:
+                    size = 2;
+                    break;
+                case ValueType::int32:
+                    size = 4;
+                    break;
+                case ValueType::int64:
+                    size = 8;
+                    break;
+                case ValueType::boolean:
+                    size = 1;
+                    break;
                 case ValueType::binary_chunk:
                     if (p_ == end_) return false;
                     size = static_cast<unsigned char>(*p_++);
                     break;
-                default: return false;
+                default:
+                    return false;
             }
             if (static_cast<std::size_t>(end_ - p_) < size) return false;
             const char* value = p_;
@@ -58,7 +71,7 @@ public:
         }
     }
 
-private:
+  private:
     bool read_code(std::int32_t& code) {
         if (one_byte_codes_) {
             if (p_ == end_) return false;

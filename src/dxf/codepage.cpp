@@ -40,19 +40,32 @@ bool number_to_codepage(std::string_view digits, CodePage& out) {
 
 const std::uint16_t* single_byte_table(CodePage page) {
     switch (page) {
-        case CodePage::cp874: return tables::kCp874High;
-        case CodePage::cp1250: return tables::kCp1250High;
-        case CodePage::cp1251: return tables::kCp1251High;
-        case CodePage::cp1253: return tables::kCp1253High;
-        case CodePage::cp1254: return tables::kCp1254High;
-        case CodePage::cp1255: return tables::kCp1255High;
-        case CodePage::cp1256: return tables::kCp1256High;
-        case CodePage::cp1257: return tables::kCp1257High;
-        case CodePage::cp1258: return tables::kCp1258High;
-        case CodePage::cp437: return tables::kCp437High;
-        case CodePage::cp850: return tables::kCp850High;
-        case CodePage::mac_roman: return tables::kMacRomanHigh;
-        default: return tables::kCp1252High;
+        case CodePage::cp874:
+            return tables::kCp874High;
+        case CodePage::cp1250:
+            return tables::kCp1250High;
+        case CodePage::cp1251:
+            return tables::kCp1251High;
+        case CodePage::cp1253:
+            return tables::kCp1253High;
+        case CodePage::cp1254:
+            return tables::kCp1254High;
+        case CodePage::cp1255:
+            return tables::kCp1255High;
+        case CodePage::cp1256:
+            return tables::kCp1256High;
+        case CodePage::cp1257:
+            return tables::kCp1257High;
+        case CodePage::cp1258:
+            return tables::kCp1258High;
+        case CodePage::cp437:
+            return tables::kCp437High;
+        case CodePage::cp850:
+            return tables::kCp850High;
+        case CodePage::mac_roman:
+            return tables::kMacRomanHigh;
+        default:
+            return tables::kCp1252High;
     }
 }
 
@@ -111,12 +124,15 @@ std::string decode_cp932(std::string_view bytes) {
 CodePage codepage_from_name(std::string_view name) {
     const std::string n = normalized(name);
     static constexpr std::pair<std::string_view, CodePage> kAliases[] = {
-        {"SHIFTJIS", CodePage::cp932}, {"SJIS", CodePage::cp932},       {"MSKANJI", CodePage::cp932},
-        {"WINDOWS31J", CodePage::cp932}, {"GBK", CodePage::cp936},      {"GB2312", CodePage::cp936},
-        {"UHC", CodePage::cp949},      {"KSC5601", CodePage::cp949},    {"EUCKR", CodePage::cp949},
-        {"BIG5", CodePage::cp950},     {"JOHAB", CodePage::johab},      {"MACROMAN", CodePage::mac_roman},
-        {"ISO88591", CodePage::cp1252}, {"ISO88592", CodePage::cp1250}, {"ISO88595", CodePage::cp1251},
-        {"ISO88597", CodePage::cp1253}, {"ISO88598", CodePage::cp1255}, {"ISO88599", CodePage::cp1254},
+        {"SHIFTJIS", CodePage::cp932},  {"SJIS", CodePage::cp932},
+        {"MSKANJI", CodePage::cp932},   {"WINDOWS31J", CodePage::cp932},
+        {"GBK", CodePage::cp936},       {"GB2312", CodePage::cp936},
+        {"UHC", CodePage::cp949},       {"KSC5601", CodePage::cp949},
+        {"EUCKR", CodePage::cp949},     {"BIG5", CodePage::cp950},
+        {"JOHAB", CodePage::johab},     {"MACROMAN", CodePage::mac_roman},
+        {"ISO88591", CodePage::cp1252}, {"ISO88592", CodePage::cp1250},
+        {"ISO88595", CodePage::cp1251}, {"ISO88597", CodePage::cp1253},
+        {"ISO88598", CodePage::cp1255}, {"ISO88599", CodePage::cp1254},
         {"TIS620", CodePage::cp874},
     };
     for (const auto& [alias, page] : kAliases) {
@@ -126,14 +142,14 @@ CodePage codepage_from_name(std::string_view name) {
     std::size_t start = n.size();
     while (start > 0 && n[start - 1] >= '0' && n[start - 1] <= '9') --start;
     CodePage page = CodePage::cp1252;
-    if (start < n.size() && number_to_codepage(std::string_view(n).substr(start), page)) return page;
+    if (start < n.size() && number_to_codepage(std::string_view(n).substr(start), page))
+        return page;
     return CodePage::cp1252;
 }
 
 bool codepage_from_mif_digit(char digit, CodePage& out) {
-    static constexpr std::array<CodePage, 5> kPages = {CodePage::cp932, CodePage::cp950,
-                                                       CodePage::cp949, CodePage::johab,
-                                                       CodePage::cp936};
+    static constexpr std::array<CodePage, 5> kPages = {
+        CodePage::cp932, CodePage::cp950, CodePage::cp949, CodePage::johab, CodePage::cp936};
     if (digit < '1' || digit > '5') return false;
     out = kPages[digit - '1'];
     return true;
@@ -141,12 +157,18 @@ bool codepage_from_mif_digit(char digit, CodePage& out) {
 
 std::string decode_codepage(std::string_view bytes, CodePage page) {
     switch (page) {
-        case CodePage::cp932: return decode_cp932(bytes);
-        case CodePage::cp936: return decode_with_iconv(bytes, "CP936");
-        case CodePage::cp949: return decode_with_iconv(bytes, "CP949");
-        case CodePage::cp950: return decode_with_iconv(bytes, "CP950");
-        case CodePage::johab: return decode_with_iconv(bytes, "JOHAB");
-        default: return decode_single_byte(bytes, single_byte_table(page));
+        case CodePage::cp932:
+            return decode_cp932(bytes);
+        case CodePage::cp936:
+            return decode_with_iconv(bytes, "CP936");
+        case CodePage::cp949:
+            return decode_with_iconv(bytes, "CP949");
+        case CodePage::cp950:
+            return decode_with_iconv(bytes, "CP950");
+        case CodePage::johab:
+            return decode_with_iconv(bytes, "JOHAB");
+        default:
+            return decode_single_byte(bytes, single_byte_table(page));
     }
 }
 

@@ -11,7 +11,7 @@ namespace dxfclean::dxf {
 namespace {
 
 class IconvHandle {
-public:
+  public:
     explicit IconvHandle(const char* charset) : cd_(iconv_open("UTF-8", charset)) {}
     ~IconvHandle() {
         if (ok()) iconv_close(cd_);
@@ -21,7 +21,7 @@ public:
     bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
     iconv_t get() const { return cd_; }
 
-private:
+  private:
     iconv_t cd_;
 };
 

@@ -35,11 +35,13 @@ struct BlockRecord {
 };
 
 class Document {
-public:
+  public:
     const std::string& file_name() const { return file_name_; }
     Format format() const { return format_; }
     const TextEncoding& encoding() const { return encoding_; }
-    const std::string& acad_version() const { return acad_version_; }  // "" when the header has none
+    const std::string& acad_version() const {
+        return acad_version_;
+    }  // "" when the header has none
     const std::vector<std::string>& sections() const { return sections_; }
 
     // Top-level model-space entities (paper-space ones left out), in file order.
@@ -65,7 +67,7 @@ public:
     // For audit repairs: the tag no longer takes part in any lookup.
     void remove_tag(std::size_t tag_index) { tags_[tag_index].code = kRemovedCode; }
 
-private:
+  private:
     friend class DocumentBuilder;
 
     ByteBuffer bytes_;  // every Tag points into it

@@ -18,7 +18,8 @@ bool version_uses_utf8(std::string_view version) {
         (version[1] != 'C' && version[1] != 'c'))
         return false;
     int number = 0;
-    const auto [end, ec] = std::from_chars(version.data() + 2, version.data() + version.size(), number);
+    const auto [end, ec] =
+        std::from_chars(version.data() + 2, version.data() + version.size(), number);
     return ec == std::errc() && end == version.data() + version.size() && number >= 1021;
 }
 
@@ -141,7 +142,8 @@ void DocumentBuilder::mark_paper_space(const Tag& tag) {
     // Only a top-level entity's own flag counts; the children follow their parent.
     if (group_ != Group::none && current_ != group_parent_) return;
     std::int64_t value = 0;
-    if (tag_int(tag, doc_.format_, value) && value == 1) doc_.entities_[current_].paper_space = true;
+    if (tag_int(tag, doc_.format_, value) && value == 1)
+        doc_.entities_[current_].paper_space = true;
 }
 
 void DocumentBuilder::decide_encoding() {

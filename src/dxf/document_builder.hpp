@@ -13,7 +13,7 @@
 namespace dxfclean::dxf {
 
 class DocumentBuilder {
-public:
+  public:
     DocumentBuilder(Document& doc, const std::string& file_name);
 
     void set_format(Format format) { doc_.format_ = format; }
@@ -34,7 +34,7 @@ public:
     // Completes the document; it takes over the buffer the tags point into.
     void finish(ByteBuffer bytes);
 
-private:
+  private:
     enum class Section { none, header, blocks, entities, other };
     enum class Group { none, polyline, insert };
 
@@ -58,7 +58,7 @@ private:
     std::uint32_t group_parent_ = 0;
     std::string header_variable_;
     std::string codepage_name_;
-    std::vector<Tag> block_names_;      // per block: its name tag (code 0 when it has none)
+    std::vector<Tag> block_names_;          // per block: its name tag (code 0 when it has none)
     std::vector<std::uint32_t> top_level_;  // ENTITIES records before the paper-space filter
 };
 

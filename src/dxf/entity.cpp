@@ -5,7 +5,9 @@
 
 namespace dxfclean::dxf {
 
-std::string_view Entity::type() const { return trim(doc_->tags()[record().first_tag].value()); }
+std::string_view Entity::type() const {
+    return trim(doc_->tags()[record().first_tag].value());
+}
 
 bool Entity::is(std::string_view upper_name) const {
     return equals_word(doc_->tags()[record().first_tag].value(), upper_name);

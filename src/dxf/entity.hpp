@@ -14,7 +14,7 @@
 namespace dxfclean::dxf {
 
 class Entity {
-public:
+  public:
     Entity(const Document& doc, std::uint32_t index) : doc_(&doc), index_(index) {}
 
     const Document& doc() const { return *doc_; }
@@ -48,7 +48,7 @@ public:
     bool tag_real(const Tag& tag, double& out) const;
     [[noreturn]] void throw_not_a_number(const Tag& tag) const;
 
-private:
+  private:
     const EntityRecord& record() const { return doc_->record(index_); }
 
     const Document* doc_;

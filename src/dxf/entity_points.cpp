@@ -21,8 +21,8 @@ constexpr double kSplineDistance = 0.01;
     if (e.doc().format() == Format::ascii) {
         shown.assign(1, '\'').append(printable(trim(tag.value()))).append(1, '\'');
     }
-    throw Error(e.doc().where(tag) + ": group code " + std::to_string(tag.code) + " holds " + shown +
-                ", which is not a finite number (" + e.describe() + ")");
+    throw Error(e.doc().where(tag) + ": group code " + std::to_string(tag.code) + " holds " +
+                shown + ", which is not a finite number (" + e.describe() + ")");
 }
 
 // A number the geometry needs: the default when absent, an error when unreadable or not finite.
@@ -95,19 +95,32 @@ bool spline_parameters(const Entity& e, SplineData& data) {
     for (const Tag& tag : e.tags()) {
         double v = 0;
         switch (tag.code) {
-            case 40: if (real(tag, v)) data.knots.push_back(v); break;
-            case 41: if (real(tag, v)) data.weights.push_back(v); break;
-            case 12: if (real(tag, v)) start.x = v, has_start = true; break;
-            case 22: if (real(tag, v)) start.y = v, has_start = true; break;
-            case 13: if (real(tag, v)) end.x = v, has_end = true; break;
-            case 23: if (real(tag, v)) end.y = v, has_end = true; break;
+            case 40:
+                if (real(tag, v)) data.knots.push_back(v);
+                break;
+            case 41:
+                if (real(tag, v)) data.weights.push_back(v);
+                break;
+            case 12:
+                if (real(tag, v)) start.x = v, has_start = true;
+                break;
+            case 22:
+                if (real(tag, v)) start.y = v, has_start = true;
+                break;
+            case 13:
+                if (real(tag, v)) end.x = v, has_end = true;
+                break;
+            case 23:
+                if (real(tag, v)) end.y = v, has_end = true;
+                break;
             case 71: {
                 std::int64_t degree;
                 ok = ok && tag_int(tag, e.doc().format(), degree) && degree >= 0 && degree <= 1000;
                 if (ok) data.degree = static_cast<int>(degree);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
         if (!ok) return false;
     }
@@ -139,7 +152,9 @@ std::vector<Point> line_points(const Entity& e) {
     return {start, end};
 }
 
-std::vector<Point> lwpolyline_points(const Entity& e) { return point_list(e, 10); }
+std::vector<Point> lwpolyline_points(const Entity& e) {
+    return point_list(e, 10);
+}
 
 std::vector<Point> polyline_points(const Entity& e) {
     std::vector<Point> pts;

@@ -16,10 +16,12 @@ namespace {
     throw Error("cannot read '" + path + "': " + what);
 }
 
-std::string reason(int err) { return std::generic_category().message(err); }
+std::string reason(int err) {
+    return std::generic_category().message(err);
+}
 
 class Fd {
-public:
+  public:
     explicit Fd(int fd) : fd_(fd) {}
     ~Fd() {
         if (fd_ >= 0) ::close(fd_);
@@ -28,7 +30,7 @@ public:
     Fd& operator=(const Fd&) = delete;
     int get() const { return fd_; }
 
-private:
+  private:
     int fd_;
 };
 

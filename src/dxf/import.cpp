@@ -54,7 +54,9 @@ PathList guarded_import(const std::string& name, const ImportLimits& limits,
 
 }  // namespace
 
-PathList parse(const std::string& filename) { return parse(filename, ImportLimits{}); }
+PathList parse(const std::string& filename) {
+    return parse(filename, ImportLimits{});
+}
 
 PathList parse(const std::string& filename, const ImportLimits& limits) {
     return guarded_import(filename, limits, [&] { return read_file(filename); });

@@ -52,8 +52,9 @@ Kind kind_of(const Entity& e) {
     }
     const std::string_view name(upper, type.size());
     static constexpr std::pair<std::string_view, Kind> kKinds[] = {
-        {"LWPOLYLINE", Kind::lwpolyline}, {"LINE", Kind::line},     {"CIRCLE", Kind::circle},
-        {"ARC", Kind::arc},               {"INSERT", Kind::insert}, {"SPLINE", Kind::spline},
+        {"LWPOLYLINE", Kind::lwpolyline}, {"LINE", Kind::line},
+        {"CIRCLE", Kind::circle},         {"ARC", Kind::arc},
+        {"INSERT", Kind::insert},         {"SPLINE", Kind::spline},
         {"POLYLINE", Kind::polyline},
     };
     for (const auto& [kind_name, kind] : kKinds) {
@@ -74,8 +75,8 @@ void append(WorkingList& temp, std::vector<Point> pts, bool closed, const Entity
     temp.push_back({std::move(pts), closed});
 }
 
-void expand_insert(const Entity& e, const Document& doc, WorkingList& temp,
-                   ExpansionBudget& budget, int depth) {
+void expand_insert(const Entity& e, const Document& doc, WorkingList& temp, ExpansionBudget& budget,
+                   int depth) {
     const Tag* name = e.find(2);
     if (!name) return;
     const Point at = insertion_point(e);
@@ -83,7 +84,9 @@ void expand_insert(const Entity& e, const Document& doc, WorkingList& temp,
     const double y_scale = insert_number(e, 42, 1.0);
     const double rotation = insert_number(e, 50, 0.0) * kDegToRad;
     const BlockRecord* block = doc.find_block(doc.decode(*name));
-    if (!block) return;
+    // Below the deepest level every entity of the block would be ignored: skip the walk, whose
+    // cost would otherwise multiply with the fan-out of self-referencing blocks.
+    if (!block || depth + 1 > kMaxNestingDepth) return;
     WorkingList own;
     for (std::uint32_t index : block->entities) {
         proc_entity(doc.entity(index), doc, own, budget, depth + 1);
@@ -119,8 +122,12 @@ void proc_entity(const Entity& e, const Document& doc, WorkingList& temp, Expans
     if (depth > kMaxNestingDepth) return;
     budget.visit(e);
     switch (kind_of(e)) {
-        case Kind::insert: expand_insert(e, doc, temp, budget, depth); break;
-        case Kind::line: append(temp, line_points(e), false, e, budget); break;
+        case Kind::insert:
+            expand_insert(e, doc, temp, budget, depth);
+            break;
+        case Kind::line:
+            append(temp, line_points(e), false, e, budget);
+            break;
         case Kind::lwpolyline:
         case Kind::polyline: {
             std::vector<Point> pts =
@@ -128,14 +135,19 @@ void proc_entity(const Entity& e, const Document& doc, WorkingList& temp, Expans
             if (!pts.empty()) append(temp, std::move(pts), closed_flag(e), e, budget);
             break;
         }
-        case Kind::circle: append(temp, circle_points(e), true, e, budget); break;
-        case Kind::arc: append(temp, arc_points(e, budget.points_left()), false, e, budget); break;
+        case Kind::circle:
+            append(temp, circle_points(e), true, e, budget);
+            break;
+        case Kind::arc:
+            append(temp, arc_points(e, budget.points_left()), false, e, budget);
+            break;
         case Kind::spline: {
             std::vector<Point> pts = spline_points(e);
             if (!pts.empty()) append(temp, std::move(pts), closed_flag(e), e, budget);
             break;
         }
-        case Kind::other: break;
+        case Kind::other:
+            break;
     }
 }
 

@@ -24,13 +24,13 @@ constexpr int kMaxNestingDepth = 10;
 
 // Counts the work of one import against its limits; throws dxfclean::Error once it is exceeded.
 class ExpansionBudget {
-public:
+  public:
     explicit ExpansionBudget(const ImportLimits& limits) : limits_(limits) {}
     void visit(const Entity& e);
     void add_points(std::uint64_t count, const Entity& e);
     std::uint64_t points_left() const { return limits_.max_points - points_; }
 
-private:
+  private:
     ImportLimits limits_;
     std::uint64_t points_ = 0;
     std::uint64_t visits_ = 0;

@@ -13,7 +13,9 @@
 namespace dxfclean::dxf {
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 template <class T>
 T load_le(const char* p) {
@@ -58,7 +60,8 @@ bool binary_number(const Tag& tag, double& out) {
             if (tag.size != 1) return false;
             out = static_cast<unsigned char>(tag.data[0]);
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 

@@ -31,7 +31,9 @@ bool tag_real(const Tag& tag, Format format, double& out);
 bool tag_int(const Tag& tag, Format format, std::int64_t& out);
 
 // The value as the file holds it, for strings (binary numbers give their raw bytes).
-inline std::string_view tag_text(const Tag& tag) { return tag.value(); }
+inline std::string_view tag_text(const Tag& tag) {
+    return tag.value();
+}
 
 // A short, printable, valid UTF-8 rendering of raw bytes for error messages.
 std::string printable(std::string_view raw, std::size_t max_bytes = 40);

@@ -9,7 +9,8 @@ namespace dxfclean::dxf {
 namespace {
 
 bool is_ascii(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 std::optional<unsigned> hex4(std::string_view s, std::size_t pos) {
@@ -33,8 +34,8 @@ std::optional<unsigned> hex4(std::string_view s, std::size_t pos) {
 }
 
 bool starts_escape(std::string_view s, std::size_t pos, char letter) {
-    return pos + 2 < s.size() && s[pos] == '\\' && (s[pos + 1] == letter || s[pos + 1] == letter + 32) &&
-           s[pos + 2] == '+';
+    return pos + 2 < s.size() && s[pos] == '\\' &&
+           (s[pos + 1] == letter || s[pos + 1] == letter + 32) && s[pos + 2] == '+';
 }
 
 // \U+XXXX at `pos`: the code point, with a following low surrogate escape joined to a high one.

@@ -10,8 +10,8 @@
 namespace dxfclean::dxf {
 
 struct TextEncoding {
-    bool utf8 = false;                      // R2007 and newer, or a file with a UTF-8 mark
-    CodePage codepage = CodePage::cp1252;   // older files; also the fallback for broken UTF-8
+    bool utf8 = false;                     // R2007 and newer, or a file with a UTF-8 mark
+    CodePage codepage = CodePage::cp1252;  // older files; also the fallback for broken UTF-8
 };
 
 // The UTF-8 text of a raw DXF string value.

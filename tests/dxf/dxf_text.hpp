@@ -28,13 +28,20 @@ inline std::string section(std::string_view name, std::string_view body) {
 }
 
 inline std::string header(std::string_view acadver, std::string_view codepage) {
-    return section("HEADER", ascii({{9, "$ACADVER"}, {1, std::string(acadver)}, {9, "$DWGCODEPAGE"},
+    return section("HEADER", ascii({{9, "$ACADVER"},
+                                    {1, std::string(acadver)},
+                                    {9, "$DWGCODEPAGE"},
                                     {3, std::string(codepage)}}));
 }
 
-inline std::string block(std::string_view name, std::string_view body, std::string_view base = "0") {
-    return ascii({{0, "BLOCK"}, {2, std::string(name)}, {70, "0"}, {10, std::string(base)},
-                  {20, std::string(base)}, {3, std::string(name)}}) +
+inline std::string block(std::string_view name, std::string_view body,
+                         std::string_view base = "0") {
+    return ascii({{0, "BLOCK"},
+                  {2, std::string(name)},
+                  {70, "0"},
+                  {10, std::string(base)},
+                  {20, std::string(base)},
+                  {3, std::string(name)}}) +
            std::string(body) + ascii({{0, "ENDBLK"}});
 }
 
@@ -52,13 +59,21 @@ inline std::string num(double v) {
 }
 
 inline std::string line(double x1, double y1, double x2, double y2) {
-    return ascii({{0, "LINE"}, {8, "0"}, {10, num(x1)}, {20, num(y1)}, {30, "0"}, {11, num(x2)},
-                  {21, num(y2)}, {31, "0"}});
+    return ascii({{0, "LINE"},
+                  {8, "0"},
+                  {10, num(x1)},
+                  {20, num(y1)},
+                  {30, "0"},
+                  {11, num(x2)},
+                  {21, num(y2)},
+                  {31, "0"}});
 }
 
 inline std::string lwpolyline(const std::vector<std::pair<std::string, std::string>>& vertices,
                               int flags = 0, const Tags& per_vertex = {}) {
-    Tags tags{{0, "LWPOLYLINE"}, {8, "0"}, {90, std::to_string(vertices.size())},
+    Tags tags{{0, "LWPOLYLINE"},
+              {8, "0"},
+              {90, std::to_string(vertices.size())},
               {70, std::to_string(flags)}};
     for (const auto& [x, y] : vertices) {
         tags.push_back({10, x});
@@ -92,8 +107,8 @@ inline Imported import(std::string_view bytes, const std::string& name = "t.dxf"
 
 // The console lines of an import that went through without an error.
 inline std::string clean_lines(const std::string& name, std::size_t paths) {
-    return "DXF監査: auditor.repair()を呼び出し\nparse: " + name + " → パス数=" +
-           std::to_string(paths) + "\n";
+    return "DXF監査: auditor.repair()を呼び出し\nparse: " + name +
+           " → パス数=" + std::to_string(paths) + "\n";
 }
 
 }  // namespace dxftest

@@ -1,3 +1,5 @@
+#include "dxf/import.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 #include <fstream>
 
 #include "dxf/entity_points.hpp"
-#include "dxf/import.hpp"
 #include "dxf_text.hpp"
 
 using namespace dxfclean;
@@ -13,12 +14,24 @@ using namespace dxftest;
 
 namespace {
 
-std::vector<Point> points_of(const Path& p) { return p.points; }
+std::vector<Point> points_of(const Path& p) {
+    return p.points;
+}
 
 TEST(Import, UnsupportedEntitiesGiveNothingAndNoErrorLine) {
-    const std::string text = file(ascii({{0, "TEXT"}, {10, "1"}, {20, "2"}, {1, "hello"},
-                                         {0, "ELLIPSE"}, {10, "0"}, {20, "0"}, {11, "5"}, {21, "0"},
-                                         {40, "0.5"}, {0, "HATCH"}, {10, "0"}, {20, "0"}}));
+    const std::string text = file(ascii({{0, "TEXT"},
+                                         {10, "1"},
+                                         {20, "2"},
+                                         {1, "hello"},
+                                         {0, "ELLIPSE"},
+                                         {10, "0"},
+                                         {20, "0"},
+                                         {11, "5"},
+                                         {21, "0"},
+                                         {40, "0.5"},
+                                         {0, "HATCH"},
+                                         {10, "0"},
+                                         {20, "0"}}));
     const Imported r = import(text);
     EXPECT_TRUE(r.paths.empty());
     EXPECT_EQ(r.lines, clean_lines("t.dxf", 0));
@@ -60,11 +73,10 @@ TEST(Import, PolylinesKeepVerticesAsStored) {
 
 TEST(Import, ClassicPolylineTakesEveryVertexRecord) {
     const std::string polyline =
-        ascii({{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {70, "1"}, {10, "0"}, {20, "0"}, {30, "0"},
-               {0, "VERTEX"}, {8, "0"}, {10, "1"}, {20, "1"}, {30, "9"},
-               {0, "VERTEX"}, {8, "0"}, {10, "2"}, {20, "1"}, {70, "16"},
-               {0, "VERTEX"}, {8, "0"}, {10, "2"}, {20, "3"},
-               {0, "SEQEND"}, {8, "0"}}) +
+        ascii({{0, "POLYLINE"}, {8, "0"},      {66, "1"}, {70, "1"},     {10, "0"},  {20, "0"},
+               {30, "0"},       {0, "VERTEX"}, {8, "0"},  {10, "1"},     {20, "1"},  {30, "9"},
+               {0, "VERTEX"},   {8, "0"},      {10, "2"}, {20, "1"},     {70, "16"}, {0, "VERTEX"},
+               {8, "0"},        {10, "2"},     {20, "3"}, {0, "SEQEND"}, {8, "0"}}) +
         line(0, 0, 1, 0);
     const Imported r = import(file(polyline));
     ASSERT_EQ(r.paths.size(), 2u);
@@ -74,9 +86,18 @@ TEST(Import, ClassicPolylineTakesEveryVertexRecord) {
 
 TEST(Import, PartialReadsKeepThePointsBeforeTheFailure) {
     const std::string bad_lw = lwpolyline({{"0", "0"}, {"1", "0"}, {"abc", "5"}, {"9", "9"}});
-    const std::string bad_poly =
-        ascii({{0, "POLYLINE"}, {70, "0"}, {0, "VERTEX"}, {10, "0"}, {20, "5"}, {0, "VERTEX"},
-               {10, "1"}, {20, "5"}, {0, "VERTEX"}, {10, "2"}, {20, "x"}, {0, "SEQEND"}});
+    const std::string bad_poly = ascii({{0, "POLYLINE"},
+                                        {70, "0"},
+                                        {0, "VERTEX"},
+                                        {10, "0"},
+                                        {20, "5"},
+                                        {0, "VERTEX"},
+                                        {10, "1"},
+                                        {20, "5"},
+                                        {0, "VERTEX"},
+                                        {10, "2"},
+                                        {20, "x"},
+                                        {0, "SEQEND"}});
     const Imported r = import(file(bad_lw + bad_poly));
     ASSERT_EQ(r.paths.size(), 2u);
     EXPECT_EQ(points_of(r.paths[0]), (std::vector<Point>{{0, 0}, {1, 0}}));
@@ -85,8 +106,8 @@ TEST(Import, PartialReadsKeepThePointsBeforeTheFailure) {
 }
 
 TEST(Import, Circle) {
-    const Imported r = import(
-        file(ascii({{0, "CIRCLE"}, {10, "1"}, {20, "2"}, {30, "0"}, {40, "5"}})));
+    const Imported r =
+        import(file(ascii({{0, "CIRCLE"}, {10, "1"}, {20, "2"}, {30, "0"}, {40, "5"}})));
     ASSERT_EQ(r.paths.size(), 1u);
     const Path& p = r.paths[0];
     EXPECT_TRUE(p.closed);
@@ -100,12 +121,12 @@ TEST(Import, ArcSegments) {
     const struct {
         double start, end;
         int segments;
-    } cases[] = {{0, 90, 9},  {0, 100, 10}, {20, 120, 9}, {0, 45, 6},
+    } cases[] = {{0, 90, 9},   {0, 100, 10}, {20, 120, 9}, {0, 45, 6},
                  {350, 10, 6}, {30, 30, 36}, {99, 99, 35}, {0, 360, 36}};
     for (const auto& c : cases) {
         EXPECT_EQ(dxf::arc_segments(c.start, c.end), c.segments) << c.start << ".." << c.end;
-        const Imported r = import(file(ascii({{0, "ARC"}, {10, "0"}, {20, "0"}, {40, "1"},
-                                              {50, num(c.start)}, {51, num(c.end)}})));
+        const Imported r = import(file(ascii(
+            {{0, "ARC"}, {10, "0"}, {20, "0"}, {40, "1"}, {50, num(c.start)}, {51, num(c.end)}})));
         ASSERT_EQ(r.paths.size(), 1u);
         EXPECT_FALSE(r.paths[0].closed);
         EXPECT_EQ(r.paths[0].points.size(), static_cast<std::size_t>(c.segments) + 1)
@@ -150,8 +171,11 @@ TEST(Import, InsertFallbacksAndLookup) {
         {"missing block", insert("NOPE", {{10, "1"}, {20, "1"}}), {}},
         {"no name", ascii({{0, "INSERT"}, {10, "1"}, {20, "1"}}), {}},
         {"name case differs", insert("b"), {{{{1, 0}, {2, 0}}, false}}},
-        {"unreadable insertion point", insert("B", {{10, "x"}, {20, "7"}}), {{{{1, 0}, {2, 0}}, false}}},
-        {"unreadable scales", insert("B", {{10, "1"}, {20, "1"}, {41, "?"}, {42, "-"}}),
+        {"unreadable insertion point",
+         insert("B", {{10, "x"}, {20, "7"}}),
+         {{{{1, 0}, {2, 0}}, false}}},
+        {"unreadable scales",
+         insert("B", {{10, "1"}, {20, "1"}, {41, "?"}, {42, "-"}}),
          {{{{2, 1}, {3, 1}}, false}}},
         {"unreadable rotation", insert("B", {{50, "r"}, {41, "3"}}), {{{{3, 0}, {6, 0}}, false}}},
     };
@@ -180,7 +204,8 @@ TEST(Import, NestingStopsBelowTenLevels) {
 }
 
 TEST(Import, SelfReferenceStopsAtTheDepthBound) {
-    const Imported r = import(file(insert("SELF"), block("SELF", line(0, 0, 1, 0) + insert("self", {{10, "1"}}))));
+    const Imported r =
+        import(file(insert("SELF"), block("SELF", line(0, 0, 1, 0) + insert("self", {{10, "1"}}))));
     ASSERT_EQ(r.paths.size(), 10u);
     EXPECT_EQ(r.paths[9].points[0], (Point{9, 0}));
 }
@@ -211,10 +236,17 @@ TEST(Import, ExpansionPastTheLimitsFailsTheFile) {
 
 TEST(Import, SplineFallsBackToControlThenFitPoints) {
     // Degree 3 with two control points: no curve, so its control polygon stands in.
-    const std::string too_few = ascii({{0, "SPLINE"}, {70, "0"}, {71, "3"}, {10, "0"}, {20, "0"},
-                                       {10, "4"}, {20, "2"}});
-    const std::string fit_only = ascii({{0, "SPLINE"}, {70, "1"}, {71, "3"}, {40, "bad"},
-                                        {11, "1"}, {21, "1"}, {11, "2"}, {21, "0"}, {11, "3"},
+    const std::string too_few =
+        ascii({{0, "SPLINE"}, {70, "0"}, {71, "3"}, {10, "0"}, {20, "0"}, {10, "4"}, {20, "2"}});
+    const std::string fit_only = ascii({{0, "SPLINE"},
+                                        {70, "1"},
+                                        {71, "3"},
+                                        {40, "bad"},
+                                        {11, "1"},
+                                        {21, "1"},
+                                        {11, "2"},
+                                        {21, "0"},
+                                        {11, "3"},
                                         {21, "1"}});
     const Imported r = import(file(too_few + fit_only));
     ASSERT_EQ(r.paths.size(), 2u);
@@ -223,9 +255,9 @@ TEST(Import, SplineFallsBackToControlThenFitPoints) {
 }
 
 TEST(Import, PaperSpaceIsSkipped) {
-    const Imported r = import(file(ascii({{0, "LINE"}, {67, "1"}, {10, "0"}, {20, "0"}, {11, "1"},
-                                          {21, "1"}}) +
-                                   line(0, 0, 2, 2)));
+    const Imported r =
+        import(file(ascii({{0, "LINE"}, {67, "1"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}}) +
+                    line(0, 0, 2, 2)));
     ASSERT_EQ(r.paths.size(), 1u);
     EXPECT_EQ(r.paths[0].points[1], (Point{2, 2}));
 }
@@ -241,11 +273,13 @@ TEST(Import, AbortingErrorsGiveAnEmptyDrawing) {
          "group code 40 holds 'nan', which is not a finite number (CIRCLE (handle A1"},
         {lwpolyline({{"0", "0"}, {"1e999", "0"}}), "holds '1e999', which is not a finite number"},
         {ascii({{0, "ARC"}, {40, "1"}, {50, "-1e300"}, {51, "1e300"}}), "segments is more than"},
-        {insert("B", {{5, "77"}, {41, "inf"}}), "group code 41 is not a finite number (INSERT (handle 77"},
+        {insert("B", {{5, "77"}, {41, "inf"}}),
+         "group code 41 is not a finite number (INSERT (handle 77"},
         {insert("B", {{41, "1e300"}}) + ascii({}), "its points are not finite numbers"},
     };
     for (const auto& c : cases) {
-        const Imported r = import(file(line(5, 5, 6, 6) + c.entities, block("B", line(1e300, 0, 2e300, 0))));
+        const Imported r =
+            import(file(line(5, 5, 6, 6) + c.entities, block("B", line(1e300, 0, 2e300, 0))));
         EXPECT_TRUE(r.paths.empty()) << c.message;
         EXPECT_NE(r.lines.find("DXF読み取りエラー: "), std::string::npos) << r.lines;
         EXPECT_NE(r.lines.find(c.message), std::string::npos) << r.lines;
@@ -259,7 +293,8 @@ TEST(Import, MissingFile) {
     const std::string name = "/nonexistent/folder/plate.dxf";
     EXPECT_TRUE(dxf::parse(name).empty());
     EXPECT_EQ(capture.lines(), "DXF読み取りエラー: cannot read '" + name +
-                                   "': No such file or directory\nparse: " + name + " → パス数=0\n");
+                                   "': No such file or directory\nparse: " + name +
+                                   " → パス数=0\n");
     EXPECT_NE(capture.traces().find("Traceback: dxfclean::Error"), std::string::npos);
 }
 

@@ -1,10 +1,11 @@
+#include "dxf/reader.hpp"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "dxf/binary_encoding.hpp"
 #include "dxf/entity.hpp"
-#include "dxf/reader.hpp"
 #include "dxf_text.hpp"
 
 using namespace dxfclean;
@@ -15,23 +16,35 @@ namespace {
 // A drawing that touches every structure the reader groups: a block with an INSERT of it, a
 // classic polyline with its vertices, an INSERT with attributes, flags, comments-free.
 std::string rich_drawing() {
-    const std::string polyline =
-        ascii({{0, "POLYLINE"}, {66, "1"}, {70, "1"}, {0, "VERTEX"}, {10, "1"}, {20, "1"},
-               {0, "VERTEX"}, {10, "2"}, {20, "1"}, {0, "VERTEX"}, {10, "2"}, {20, "2"},
-               {0, "SEQEND"}});
+    const std::string polyline = ascii({{0, "POLYLINE"},
+                                        {66, "1"},
+                                        {70, "1"},
+                                        {0, "VERTEX"},
+                                        {10, "1"},
+                                        {20, "1"},
+                                        {0, "VERTEX"},
+                                        {10, "2"},
+                                        {20, "1"},
+                                        {0, "VERTEX"},
+                                        {10, "2"},
+                                        {20, "2"},
+                                        {0, "SEQEND"}});
     const std::string with_attribs =
         insert("Part", {{66, "1"}, {10, "20"}, {20, "0"}}) +
         ascii({{0, "ATTRIB"}, {10, "0"}, {20, "0"}, {1, "text"}, {0, "SEQEND"}});
-    return file(line(0, 0, 3, 4) + lwpolyline({{"0", "0"}, {"5", "0"}, {"5", "5"}}, 1) + polyline +
-                    with_attribs + ascii({{0, "CIRCLE"}, {10, "1.5"}, {20, "-2"}, {40, "0.25"}}),
-                block("PART", line(1, 1, 2, 2) + ascii({{0, "ARC"}, {10, "0"}, {20, "0"},
-                                                       {40, "1"}, {50, "0"}, {51, "180"}})),
-                header("AC1015", "ANSI_1252"));
+    return file(
+        line(0, 0, 3, 4) + lwpolyline({{"0", "0"}, {"5", "0"}, {"5", "5"}}, 1) + polyline +
+            with_attribs + ascii({{0, "CIRCLE"}, {10, "1.5"}, {20, "-2"}, {40, "0.25"}}),
+        block("PART",
+              line(1, 1, 2, 2) +
+                  ascii({{0, "ARC"}, {10, "0"}, {20, "0"}, {40, "1"}, {50, "0"}, {51, "180"}})),
+        header("AC1015", "ANSI_1252"));
 }
 
 // The file's tags, each rewritten by `emit`.
-std::string rewrite(const std::string& text,
-                    const std::function<std::string(std::size_t, const std::string&, const std::string&)>& emit) {
+std::string rewrite(
+    const std::string& text,
+    const std::function<std::string(std::size_t, const std::string&, const std::string&)>& emit) {
     std::string out;
     std::size_t pos = 0, index = 0;
     while (pos < text.size()) {
@@ -63,20 +76,23 @@ TEST(Reader, AcceptsTheSpellingsRealFilesUse) {
         {"LFCR", replace_all(base, "\n", "\n\r")},
         {"UTF-8 mark", "\xEF\xBB\xBF" + base},
         {"padded codes and values",
-         rewrite(base, [](std::size_t, const std::string& code, const std::string& value) {
-             return std::string(3 - std::min<std::size_t>(3, code.size()), ' ') + code + "\n  " +
-                    value + " \t\n";
-         })},
+         rewrite(base,
+                 [](std::size_t, const std::string& code, const std::string& value) {
+                     return std::string(3 - std::min<std::size_t>(3, code.size()), ' ') + code +
+                            "\n  " + value + " \t\n";
+                 })},
         {"comments everywhere",
-         rewrite(base, [](std::size_t i, const std::string& code, const std::string& value) {
-             return (i % 3 == 0 ? "999\nnote " + std::to_string(i) + "\n" : "") + code + "\n" +
-                    value + "\n";
-         })},
+         rewrite(base,
+                 [](std::size_t i, const std::string& code, const std::string& value) {
+                     return (i % 3 == 0 ? "999\nnote " + std::to_string(i) + "\n" : "") + code +
+                            "\n" + value + "\n";
+                 })},
         {"integers written as reals",
-         rewrite(base, [](std::size_t, const std::string& code, const std::string& value) {
-             const bool integer = code == "70" || code == "66" || code == "90";
-             return code + "\n" + value + (integer ? ".0" : "") + "\n";
-         })},
+         rewrite(base,
+                 [](std::size_t, const std::string& code, const std::string& value) {
+                     const bool integer = code == "70" || code == "66" || code == "90";
+                     return code + "\n" + value + (integer ? ".0" : "") + "\n";
+                 })},
         {"missing EOF", without_eof},
         {"missing EOF, trailing blank lines", without_eof + "\n\n  \n"},
         {"last tag cut off", without_eof + "0\n"},
@@ -110,7 +126,9 @@ TEST(Reader, ErrorsSayWhereAndWhat) {
                          ": group code 10 holds a value, which is not a finite number (LINE"},
         {"", "t.dxf: the file is empty"},
         {"AutoCAD Binary DXF\n\x1A", "t.dxf: the binary DXF signature is damaged"},
-        {"\xFF\xFE" "0\0", "t.dxf: the file is UTF-16 text"},
+        {"\xFF\xFE"
+         "0\0",
+         "t.dxf: the file is UTF-16 text"},
     };
     for (const auto& c : cases) {
         const Imported r = import(c.text);
@@ -135,7 +153,8 @@ TEST(Reader, BlockNamesMatchAcrossEncodingsAndCase) {
         {"MIF escape", header("AC1015", "ANSI_1252"), "\\M+182A0", "\\U+3042", "あ"},
     };
     for (const auto& c : cases) {
-        const std::string text = file(insert(c.insert_name), block(c.block_name, line(0, 0, 1, 0)), c.head);
+        const std::string text =
+            file(insert(c.insert_name), block(c.block_name, line(0, 0, 1, 0)), c.head);
         EXPECT_EQ(import(text).paths.size(), 1u) << c.what;
         const dxf::Document doc = dxf::read_bytes(text, "t.dxf");
         ASSERT_EQ(doc.blocks().size(), 1u);
