@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -202,8 +203,11 @@ std::vector<Point> arc_points(const Entity& e, std::uint64_t max_points) {
     if (end <= start) end = end + 2 * kPi;
     const double segments_real = arc_segments(start_deg, end_deg);
     if (!(segments_real + 1 <= static_cast<double>(max_points))) {
+        char count[32];
+        char* end_of_count = std::to_chars(count, count + sizeof count, segments_real).ptr;
         throw Error(e.doc().file_name() + ": " + e.describe() + ": an arc of " +
-                    std::to_string(segments_real) + " segments is more than one file may generate");
+                    std::string(count, end_of_count) +
+                    " segments is more points than one file may generate");
     }
     const auto segments = static_cast<std::int64_t>(segments_real);
     std::vector<Point> pts;
