@@ -25,9 +25,9 @@ void audit_and_repair(Document& doc) {
 PathList import_document(Document& doc, const ImportLimits& limits) {
     audit_and_repair(doc);
     WorkingList temp;
-    ExpansionBudget budget(limits);
+    ImportWork work(limits);
     for (std::uint32_t index : doc.modelspace()) {
-        proc_entity(doc.entity(index), doc, temp, budget, 0);
+        proc_entity(doc.entity(index), doc, temp, work, 0);
     }
     return build_paths(temp);
 }

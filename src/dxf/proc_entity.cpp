@@ -64,8 +64,8 @@ Kind kind_of(const Entity& e) {
 }
 
 void append(WorkingList& temp, std::vector<Point> pts, bool closed, const Entity& e,
-            ExpansionBudget& budget) {
-    budget.add_points(pts.size(), e);
+            ImportWork& work) {
+    work.add_points(pts.size(), e);
     for (const Point& p : pts) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
             throw Error(e.doc().file_name() + ": " + e.describe() +
@@ -75,7 +75,7 @@ void append(WorkingList& temp, std::vector<Point> pts, bool closed, const Entity
     temp.push_back({std::move(pts), closed});
 }
 
-void expand_insert(const Entity& e, const Document& doc, WorkingList& temp, ExpansionBudget& budget,
+void expand_insert(const Entity& e, const Document& doc, WorkingList& temp, ImportWork& work,
                    int depth) {
     const Tag* name = e.find(2);
     if (!name) return;
@@ -89,17 +89,34 @@ void expand_insert(const Entity& e, const Document& doc, WorkingList& temp, Expa
     if (!block || depth + 1 > kMaxNestingDepth) return;
     WorkingList own;
     for (std::uint32_t index : block->entities) {
-        proc_entity(doc.entity(index), doc, own, budget, depth + 1);
+        proc_entity(doc.entity(index), doc, own, work, depth + 1);
     }
     for (WorkingPath& path : own) {
         transf_in_place(path.points, at.x, at.y, x_scale, y_scale, rotation);
-        append(temp, std::move(path.points), path.closed, e, budget);
+        append(temp, std::move(path.points), path.closed, e, work);
     }
+}
+
+// A spline inside a block: flattened once, however often the block is referenced.
+std::vector<Point> block_spline_points(const Entity& e, ImportWork& work) {
+    if (const std::vector<Point>* kept = work.block_spline(e.index())) return *kept;
+    std::vector<Point> pts = spline_points(e);
+    work.keep_block_spline(e.index(), pts);
+    return pts;
 }
 
 }  // namespace
 
-void ExpansionBudget::visit(const Entity& e) {
+const std::vector<Point>* ImportWork::block_spline(std::uint32_t entity_index) const {
+    const auto it = block_splines_.find(entity_index);
+    return it == block_splines_.end() ? nullptr : &it->second;
+}
+
+void ImportWork::keep_block_spline(std::uint32_t entity_index, const std::vector<Point>& points) {
+    block_splines_.emplace(entity_index, points);
+}
+
+void ImportWork::visit(const Entity& e) {
     if (++visits_ > limits_.max_entity_visits) {
         throw Error(e.doc().file_name() + ": " + e.describe() +
                     ": the block references of this file expand to more than " +
@@ -108,7 +125,7 @@ void ExpansionBudget::visit(const Entity& e) {
     }
 }
 
-void ExpansionBudget::add_points(std::uint64_t count, const Entity& e) {
+void ImportWork::add_points(std::uint64_t count, const Entity& e) {
     if (count > limits_.max_points - points_) {
         throw Error(e.doc().file_name() + ": " + e.describe() + ": this file generates more than " +
                     std::to_string(limits_.max_points) +
@@ -117,33 +134,33 @@ void ExpansionBudget::add_points(std::uint64_t count, const Entity& e) {
     points_ += count;
 }
 
-void proc_entity(const Entity& e, const Document& doc, WorkingList& temp, ExpansionBudget& budget,
+void proc_entity(const Entity& e, const Document& doc, WorkingList& temp, ImportWork& work,
                  int depth) {
     if (depth > kMaxNestingDepth) return;
-    budget.visit(e);
+    work.visit(e);
     switch (kind_of(e)) {
         case Kind::insert:
-            expand_insert(e, doc, temp, budget, depth);
+            expand_insert(e, doc, temp, work, depth);
             break;
         case Kind::line:
-            append(temp, line_points(e), false, e, budget);
+            append(temp, line_points(e), false, e, work);
             break;
         case Kind::lwpolyline:
         case Kind::polyline: {
             std::vector<Point> pts =
                 kind_of(e) == Kind::polyline ? polyline_points(e) : lwpolyline_points(e);
-            if (!pts.empty()) append(temp, std::move(pts), closed_flag(e), e, budget);
+            if (!pts.empty()) append(temp, std::move(pts), closed_flag(e), e, work);
             break;
         }
         case Kind::circle:
-            append(temp, circle_points(e), true, e, budget);
+            append(temp, circle_points(e), true, e, work);
             break;
         case Kind::arc:
-            append(temp, arc_points(e, budget.points_left()), false, e, budget);
+            append(temp, arc_points(e, work.points_left()), false, e, work);
             break;
         case Kind::spline: {
-            std::vector<Point> pts = spline_points(e);
-            if (!pts.empty()) append(temp, std::move(pts), closed_flag(e), e, budget);
+            std::vector<Point> pts = depth == 0 ? spline_points(e) : block_spline_points(e, work);
+            if (!pts.empty()) append(temp, std::move(pts), closed_flag(e), e, work);
             break;
         }
         case Kind::other:
