@@ -267,7 +267,9 @@ bool ChainCrossings::exceed(const Chain& chain, std::size_t begin, std::size_t e
     const Box nb = add.box();
     int count = 0;
     for (std::size_t k = 0; k < add.n; ++k) {
-        const auto [s0, s1] = add.segment(k);
+        // Plain variables rather than a structured binding: the lambda below captures them.
+        const auto segment = add.segment(k);
+        const Point s0 = segment.first, s1 = segment.second;
         if (s0 == s1) continue;
         if (++stamp_ == 0) {
             std::fill(seen_.begin(), seen_.end(), 0);
