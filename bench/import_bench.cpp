@@ -12,7 +12,7 @@
 
 #include "common/console.hpp"
 #include "dxf/import.hpp"
-#include "dxf/reader.hpp"
+#include "dxf/read/reader.hpp"
 #include "support/dxf_file_generator.hpp"
 
 namespace {

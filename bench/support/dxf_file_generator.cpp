@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dxf/binary_encoding.hpp"
+#include "dxf/write/binary_encoding.hpp"
 
 namespace dxfclean::bench {
 namespace {

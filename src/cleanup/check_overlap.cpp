@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "cleanup/first_shared_cell.hpp"
-#include "cleanup/near_parallel_pairs.hpp"
+#include "cleanup/index/first_shared_cell.hpp"
+#include "cleanup/index/near_parallel_pairs.hpp"
 #include "common/error.hpp"
 #include "model/grid.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "cleanup/self_crossing.hpp"
+#include "cleanup/search/self_crossing.hpp"
 
 namespace dxfclean::cleanup {
 namespace {

@@ -1,9 +1,9 @@
 #include <cmath>
 #include <memory>
 
-#include "cleanup/chain.hpp"
-#include "cleanup/chain_crossings.hpp"
-#include "cleanup/endpoint_grid.hpp"
+#include "cleanup/join/chain.hpp"
+#include "cleanup/join/chain_crossings.hpp"
+#include "cleanup/index/endpoint_grid.hpp"
 #include "cleanup/pass5.hpp"
 #include "model/primitives.hpp"
 

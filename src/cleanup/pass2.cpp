@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "cleanup/duplicate_index.hpp"
+#include "cleanup/index/duplicate_index.hpp"
 #include "model/bbox.hpp"
 
 namespace dxfclean::cleanup {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "cleanup/end_overlap.hpp"
-#include "cleanup/trim_turns.hpp"
+#include "cleanup/trim/end_overlap.hpp"
+#include "cleanup/trim/trim_turns.hpp"
 #include "model/bbox.hpp"
 #include "model/primitives.hpp"
 

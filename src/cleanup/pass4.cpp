@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "cleanup/cover_search.hpp"
+#include "cleanup/search/cover_search.hpp"
 #include "model/bbox.hpp"
 #include "model/primitives.hpp"
 

@@ -7,8 +7,8 @@
 #include <numbers>
 
 #include "common/error.hpp"
-#include "dxf/spline.hpp"
-#include "dxf/tag_values.hpp"
+#include "dxf/curves/spline.hpp"
+#include "dxf/read/tag_values.hpp"
 
 namespace dxfclean::dxf {
 namespace {

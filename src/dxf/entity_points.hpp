@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "dxf/entity.hpp"
+#include "dxf/read/entity.hpp"
 #include "model/geometry.hpp"
 
 namespace dxfclean::dxf {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "common/error.hpp"
-#include "dxf/dxf_writer.hpp"
-#include "dxf/dxf_writer_file.hpp"
+#include "dxf/write/dxf_writer.hpp"
+#include "dxf/write/dxf_writer_file.hpp"
 
 namespace dxfclean::dxf {
 

@@ -4,9 +4,9 @@
 #include <functional>
 
 #include "common/console.hpp"
-#include "dxf/audit.hpp"
+#include "dxf/read/audit.hpp"
 #include "dxf/proc_entity.hpp"
-#include "dxf/reader.hpp"
+#include "dxf/read/reader.hpp"
 
 namespace dxfclean::dxf {
 namespace {

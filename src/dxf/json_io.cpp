@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "common/error.hpp"
-#include "dxf/dxf_writer_file.hpp"
+#include "dxf/write/dxf_writer_file.hpp"
 #include "dxf/json_cursor.hpp"
-#include "dxf/whole_file.hpp"
+#include "dxf/read/whole_file.hpp"
 
 namespace dxfclean::dxf {
 namespace {

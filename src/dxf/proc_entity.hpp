@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "dxf/document.hpp"
-#include "dxf/entity.hpp"
+#include "dxf/read/document.hpp"
+#include "dxf/read/entity.hpp"
 #include "dxf/import.hpp"
 #include "model/geometry.hpp"
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cleanup/added_part.hpp"
-#include "cleanup/chain_crossings.hpp"
-#include "cleanup/endpoint_grid.hpp"
+#include "cleanup/join/added_part.hpp"
+#include "cleanup/join/chain_crossings.hpp"
+#include "cleanup/index/endpoint_grid.hpp"
 #include "random_drawing_b.hpp"
 #include "reference_b.hpp"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "cleanup/check_selfintersection.hpp"
-#include "cleanup/self_crossing.hpp"
+#include "cleanup/search/self_crossing.hpp"
 #include "random_drawing_b.hpp"
 #include "reference_b.hpp"
 

@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "common/console.hpp"
-#include "dxf/binary_encoding.hpp"
+#include "dxf/write/binary_encoding.hpp"
 #include "dxf/import.hpp"
 #include "dxf_text.hpp"
 

@@ -1,0 +1,180 @@
+#include "cleanup/index/endpoint_grid.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/grid.hpp"
+
+namespace dxfclean::cleanup::detail {
+
+EndpointGrid::EndpointGrid(std::vector<const std::vector<Point>*> open, double tol)
+    : tol_(tol), cell_size_(std::max(tol * 2, 0.5)), visited_(open.size(), 0) {
+    ends_.reserve(open.size());
+    for (const auto* p : open) {
+        if (p->size() >= 2)
+            ends_.push_back({p->front(), (*p)[1], p->back(), true});
+        else
+            ends_.push_back({Point{}, Point{}, Point{}, false});
+    }
+    std::size_t cap = 16;
+    while (cap < open.size() * 4) cap *= 2;
+    slots_.resize(cap);
+    for (std::size_t j = 0; j < open.size(); ++j) add(j);
+}
+
+EndpointGrid::Slot* EndpointGrid::find_slot(const CellKey& key) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = CellKeyHash{}(key)&mask;; i = (i + 1) & mask) {
+        Slot& s = slots_[i];
+        if (s.n == Slot::empty) return nullptr;
+        if (s.key == key) return &s;
+    }
+}
+
+EndpointGrid::Slot& EndpointGrid::slot_for(const CellKey& key) {
+    if ((used_slots_ + 1) * 2 > slots_.size()) {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        used_slots_ = 0;
+        for (const Slot& s : old)
+            if (s.n != Slot::empty) slot_for(s.key) = s;
+    }
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = CellKeyHash{}(key)&mask;; i = (i + 1) & mask) {
+        Slot& s = slots_[i];
+        if (s.n == Slot::empty) {
+            s.key = key;
+            s.n = 0;
+            ++used_slots_;
+            return s;
+        }
+        if (s.key == key) return s;
+    }
+}
+
+void EndpointGrid::insert_into(Slot& s, std::uint32_t id) {
+    if (s.n > 3) {
+        auto& list = large_[s.items[0]];
+        auto it = std::lower_bound(list.begin(), list.end(), id);
+        if (it == list.end() || *it != id) list.insert(it, id), ++s.n;
+        return;
+    }
+    std::uint32_t* end = s.items + s.n;
+    std::uint32_t* it = std::lower_bound(s.items, end, id);
+    if (it != end && *it == id) return;
+    if (s.n < 3) {
+        std::copy_backward(it, end, end + 1);
+        *it = id;
+        ++s.n;
+        return;
+    }
+    std::vector<std::uint32_t> list(s.items, end);
+    list.insert(list.begin() + (it - s.items), id);
+    large_.push_back(std::move(list));
+    s.items[0] = static_cast<std::uint32_t>(large_.size() - 1);
+    s.n = 4;
+}
+
+void EndpointGrid::erase_from(Slot& s, std::uint32_t id) {
+    if (s.n > 3) {
+        auto& list = large_[s.items[0]];
+        auto it = std::lower_bound(list.begin(), list.end(), id);
+        if (it != list.end() && *it == id) list.erase(it), --s.n;
+        if (s.n == 3) {  // back into the slot
+            std::copy(list.begin(), list.end(), s.items);
+            std::vector<std::uint32_t>().swap(list);
+        }
+        return;
+    }
+    std::uint32_t* end = s.items + s.n;
+    std::uint32_t* it = std::lower_bound(s.items, end, id);
+    if (it == end || *it != id) return;
+    std::copy(it + 1, end, it);
+    --s.n;
+}
+
+template <class Fn>
+void EndpointGrid::for_each_in(const Slot& s, Fn&& fn) const {
+    if (s.n > 3) {
+        for (std::uint32_t j : large_[s.items[0]]) fn(j);
+        return;
+    }
+    for (std::uint32_t k = 0; k < s.n; ++k) fn(s.items[k]);
+}
+
+void EndpointGrid::add(std::size_t j) {
+    const Ends& e = ends_[j];
+    if (!e.registered) return;
+    const auto id = static_cast<std::uint32_t>(j);
+    insert_into(slot_for(cell_key(e.first, cell_size_)), id);
+    insert_into(slot_for(cell_key(e.last, cell_size_)), id);
+}
+
+void EndpointGrid::remove(std::size_t j) {
+    const Ends& e = ends_[j];
+    if (!e.registered) return;
+    const auto id = static_cast<std::uint32_t>(j);
+    if (Slot* s = find_slot(cell_key(e.first, cell_size_))) erase_from(*s, id);
+    if (Slot* s = find_slot(cell_key(e.last, cell_size_))) erase_from(*s, id);
+}
+
+Nearest EndpointGrid::find_nearest(const Point& target, const std::optional<Point>& chain_dir,
+                                   const std::vector<char>& used) {
+    if (++stamp_ == 0) {
+        std::fill(visited_.begin(), visited_.end(), 0);
+        stamp_ = 1;
+    }
+    found_.clear();
+    auto near = [&](const Point& p, double& d) {
+        const double dx = target.x - p.x, dy = target.y - p.y;
+        // hypot is at least the larger leg: far ends skip the exact distance.
+        if (std::abs(dx) > tol_ || std::abs(dy) > tol_) return false;
+        d = std::hypot(dx, dy);
+        return d <= tol_;
+    };
+    for_each_neighbour(cell_key(target, cell_size_), [&](const CellKey& key) {
+        const Slot* s = find_slot(key);
+        if (!s) return;
+        for_each_in(*s, [&](std::uint32_t j) {
+            if (visited_[j] == stamp_ || used[j]) return;
+            visited_[j] = stamp_;
+            const Ends& e = ends_[j];
+            if (!e.registered) return;
+            double d;
+            if (near(e.first, d)) found_.push_back({j, false, d});
+            if (near(e.last, d)) found_.push_back({j, true, d});
+        });
+    });
+    if (found_.empty()) return {};
+    if (found_.size() == 1) return {found_[0].index, found_[0].reversed};
+    double min_dist = found_[0].dist;
+    for (const Candidate& c : found_) min_dist = std::min(min_dist, c.dist);
+    const double limit = min_dist + tol_ * 0.1;
+    std::erase_if(found_, [&](const Candidate& c) { return !(c.dist <= limit); });
+    const double dir_len = chain_dir ? std::hypot(chain_dir->x, chain_dir->y) : 0.0;
+    if (!chain_dir || found_.size() == 1 || dir_len < 1e-12) {
+        // The first of the nearest, in the order found.
+        const Candidate* best = &found_[0];
+        for (const Candidate& c : found_)
+            if (c.dist < best->dist) best = &c;
+        return {best->index, best->reversed};
+    }
+    const double ndx = chain_dir->x / dir_len, ndy = chain_dir->y / dir_len;
+    const Candidate* best = &found_[0];
+    double best_score = -2.0;
+    for (const Candidate& c : found_) {
+        const Ends& e = ends_[c.index];
+        // A reversed candidate is scored by its chord from the near (last) end to the far end.
+        const Point d = c.reversed ? Point{e.first.x - e.last.x, e.first.y - e.last.y}
+                                   : Point{e.second.x - e.first.x, e.second.y - e.first.y};
+        const double len = std::hypot(d.x, d.y);
+        const double score = len < 1e-12 ? -1.0 : (ndx * d.x + ndy * d.y) / len;
+        if (score > best_score) {
+            best_score = score;
+            best = &c;
+        }
+    }
+    return {best->index, best->reversed};
+}
+
+}  // namespace dxfclean::cleanup::detail

@@ -1,0 +1,95 @@
+#pragma once
+// Crossing tests of a growing chain that cost about the size of the added part instead of the
+// whole chain. The chain's segments are indexed twice: by position, for segments that meet at a
+// clear angle (a computed crossing of such segments lies near both), and by line, for nearly
+// parallel ones (whose computed crossing parameters are dominated by rounding and can land
+// anywhere along the line). Together they find every pair the plain test could count.
+
+#include <cstdint>
+#include <vector>
+
+#include "cleanup/join/added_part.hpp"
+#include "cleanup/join/chain.hpp"
+#include "cleanup/index/flat_key_map.hpp"
+
+namespace dxfclean::cleanup::detail {
+
+// Size of the points that chains of one joining round are built from: it bounds how far
+// rounding can move a computed crossing.
+struct CrossingScale {
+    double diameter = 0;   // diagonal of the box of all points
+    double magnitude = 0;  // largest absolute coordinate
+};
+
+CrossingScale crossing_scale(const PathList& paths, const std::vector<std::size_t>& members);
+
+class ChainCrossings {
+  public:
+    explicit ChainCrossings(const CrossingScale& scale);
+
+    // The same answer as crossings_exceed over the chain segments at positions [begin, end).
+    bool exceed(const Chain& chain, std::size_t begin, std::size_t end, const AddedPart& add,
+                int max_cross);
+
+  private:
+    struct Item {
+        Point a, b;
+        long tag;      // chain tag of the segment's start point
+        double along;  // where it starts along its line (lines only)
+    };
+    struct Key {
+        std::int64_t level_or_bucket = 0, x = 0, y = 0;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const noexcept;
+    };
+    // Items of one cell or line as a list threaded through a shared pool.
+    struct Node {
+        std::uint32_t item, next;
+    };
+    // Segments along nearly one line. Long lines are kept ordered by where their segments start,
+    // so that only those reaching the added part are looked at: a sorted run (a chain running on
+    // along the line appends to it) and a few late arrivals merged in now and then.
+    struct Line {
+        std::uint32_t head = 0xFFFFFFFF;
+        std::uint32_t count = 0;
+        double longest = 0;
+        bool ordered = false;
+        std::vector<std::pair<double, std::uint32_t>> sorted, late;
+    };
+    void add_to_line(Line& line, std::uint32_t id);
+
+    void catch_up(const Chain& chain);
+    void insert(const Point& a, const Point& b, long tag);
+    std::uint32_t push_node(std::uint32_t item, std::uint32_t next);
+    template <class Fn>
+    void for_each_candidate(const Point& s0, const Point& s1, const Box& added, Fn&& fn) const;
+    template <class Fn>
+    void for_each_near_place(const Point& s0, const Point& s1, Fn&& fn) const;
+    template <class Fn>
+    void for_each_on_line(const Point& s0, const Point& s1, const Box& added, Fn&& fn) const;
+    template <class Fn>
+    void for_each_along(const Line& line, double lo, double hi, Fn&& fn) const;
+
+    CrossingScale scale_;
+    double base_cell_;
+    double line_cell_;
+    double bucket_width_;
+    std::int64_t buckets_;
+    std::vector<Item> items_;
+    std::vector<std::uint32_t> seen_;
+    std::uint32_t stamp_ = 0;
+    long lo_tag_ = 0, hi_tag_ = 0;  // start tags of the chain segments already indexed
+    bool started_ = false;
+    double longest_ = 0;
+    std::vector<Node> nodes_;
+    FlatKeyMap<Key, KeyHash> by_place_;  // (level, cx, cy) -> list head
+    FlatKeyMap<Key, KeyHash> by_line_;   // (direction bucket, offset cell, 0) -> line
+    std::vector<Line> lines_;
+    std::vector<std::vector<std::uint32_t>> level_items_;
+    std::vector<int> levels_in_use_;
+    std::vector<std::uint32_t> unplaced_;  // items without finite keys: always looked at
+};
+
+}  // namespace dxfclean::cleanup::detail

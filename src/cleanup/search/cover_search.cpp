@@ -1,0 +1,253 @@
+#include "cleanup/search/cover_search.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "common/error.hpp"
+#include "model/grid.hpp"
+#include "model/primitives.hpp"
+
+namespace dxfclean::cleanup {
+namespace {
+
+// Candidate counts up to this go straight to the index; beyond it a short walk comes first.
+constexpr std::size_t direct_gather = 64;
+constexpr std::size_t walk_budget = 32;
+// Covers of paths with this few segments are tested segment by segment, without the index.
+constexpr std::uint32_t few_segments = 8;
+
+bool boxes_overlap(const Extents& a, const Extents& b, double m) {
+    return !(a.maxx + m < b.minx || b.maxx + m < a.minx || a.maxy + m < b.miny ||
+             b.maxy + m < a.miny);
+}
+
+Extents path_box(const std::vector<Point>& pts) {
+    Extents e{pts.front().x, pts.front().y, pts.front().x, pts.front().y};
+    for (const Point& p : pts) {
+        e.minx = std::min(e.minx, p.x);
+        e.miny = std::min(e.miny, p.y);
+        e.maxx = std::max(e.maxx, p.x);
+        e.maxy = std::max(e.maxy, p.y);
+    }
+    return e;
+}
+
+}  // namespace
+
+int samples_per_segment(double len, double tol) {
+    const double q = std::trunc(len / std::max(tol * 0.5, 0.005));
+    if (!(q < 98)) return 100;
+    return std::max(static_cast<int>(q) + 2, 5);
+}
+
+void check_grid_keys(const std::vector<Segment>& segs, const std::vector<double>& lengths,
+                     double tol) {
+    // The cell is never below 2, so keys fit whenever coordinates stay well inside 2^62; only
+    // then is the cell worked out and the filing order replayed, to raise the very error it
+    // would raise.
+    bool fits = true;
+    for (const Segment& s : segs)
+        for (double v : {s.a.x, s.a.y, s.b.x, s.b.y})
+            if (!(std::abs(v) < 4e18)) fits = false;
+    if (fits) return;
+    std::vector<double> usable;
+    for (double len : lengths)
+        if (len > 1e-12) usable.push_back(len);
+    double cell = std::max(tol * 100, 2.0);
+    if (!usable.empty()) {
+        const auto mid = usable.begin() + static_cast<std::ptrdiff_t>(usable.size() / 2);
+        std::nth_element(usable.begin(), mid, usable.end());
+        cell = std::max({*mid * 2, tol * 100, 2.0});
+    }
+    for (const Segment& s : segs) {
+        cell_index(std::min(s.a.x, s.b.x), cell);
+        cell_index(std::max(s.a.x, s.b.x), cell);
+        cell_index(std::min(s.a.y, s.b.y), cell);
+        cell_index(std::max(s.a.y, s.b.y), cell);
+    }
+}
+
+CoverSearch::CoverSearch(const PathList& paths, double tol) : paths_(paths), tol_(tol) {
+    const std::size_t n = paths.size();
+    length_.assign(n, 0.0);
+    box_.resize(n);
+    seg_begin_.assign(n, 0);
+    seg_end_.assign(n, 0);
+    std::size_t total = 0;
+    for (const Path& p : paths) total += p.points.size();
+    segs_.reserve(total);
+    seg_path_.reserve(total);
+    seg_len_.reserve(total);
+    // Segments as get_allseg lists them; a path's length sums them in that order, which is its
+    // consecutive segments and then its closing one.
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto& pts = paths[i].points;
+        if (pts.empty()) continue;
+        box_[i] = path_box(pts);
+        if (segs_.size() + pts.size() >= (std::size_t{1} << 28))
+            throw Error("too many segments for one covered-path search");
+        seg_begin_[i] = static_cast<std::uint32_t>(segs_.size());
+        auto add = [&](const Point& a, const Point& b) {
+            segs_.push_back({a, b});
+            seg_path_.push_back(static_cast<std::uint32_t>(i));
+            seg_len_.push_back(std::hypot(b.x - a.x, b.y - a.y));
+            length_[i] += seg_len_.back();
+        };
+        for (std::size_t k = 0; k + 1 < pts.size(); ++k) add(pts[k], pts[k + 1]);
+        if (paths[i].closed && pts.size() >= 3) add(pts.back(), pts.front());
+        seg_end_[i] = static_cast<std::uint32_t>(segs_.size());
+    }
+    if (segs_.empty()) return;
+    check_grid_keys(segs_, seg_len_, tol);
+    index_.emplace(segs_, seg_len_, tol);
+    order_long_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) order_long_[i] = i;
+    std::stable_sort(order_long_.begin(), order_long_.end(),
+                     [&](std::size_t a, std::size_t b) { return length_[a] > length_[b]; });
+    rank_.resize(n);
+    for (std::size_t r = 0; r < n; ++r) rank_[order_long_[r]] = r;
+    next_free_.resize(n + 1);
+    for (std::size_t r = 0; r <= n; ++r) next_free_[r] = r;
+    marked_.assign(n, 0);
+    seen_.assign(n, 0);
+}
+
+std::vector<char> CoverSearch::run() {
+    std::vector<std::size_t> order(paths_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return length_[a] < length_[b]; });
+    for (std::size_t i : order) {
+        if (paths_[i].points.size() < 2 || length_[i] < 1e-12 || find_cover(i)) mark(i);
+    }
+    return marked_;
+}
+
+std::size_t CoverSearch::next_unmarked_rank(std::size_t rank) {
+    std::size_t root = rank;
+    while (next_free_[root] != root) root = next_free_[root];
+    while (next_free_[rank] != root) {
+        const std::size_t up = next_free_[rank];
+        next_free_[rank] = root;
+        rank = up;
+    }
+    return root;
+}
+
+void CoverSearch::mark(std::size_t i) {
+    marked_[i] = 1;
+    next_free_[rank_[i]] = rank_[i] + 1;
+}
+
+bool CoverSearch::passes_gates(std::size_t i, std::size_t j) const {
+    return j != i && !marked_[j] && paths_[j].points.size() >= 2 &&
+           !(length_[j] < length_[i] * 0.3 - tol_) && boxes_overlap(box_[i], box_[j], tol_);
+}
+
+void CoverSearch::take_probes(std::size_t i) {
+    std::vector<Point>& out = probes_;
+    out.clear();
+    const std::uint32_t b = seg_begin_[i], e = seg_end_[i];
+    if (b == e) return;
+    auto usable = [&](std::uint32_t k) { return !(seg_len_[k] < 1e-12); };
+    std::uint32_t first = b;
+    while (first < e && !usable(first)) ++first;
+    if (first == e) return;
+    std::uint32_t last = e - 1;
+    while (!usable(last)) --last;
+    std::uint32_t mid = b + (e - b) / 2;
+    while (mid < e && !usable(mid)) ++mid;
+    out.push_back(segs_[first].a);
+    const int m = samples_per_segment(seg_len_[last], tol_);
+    out.push_back(sample_point(segs_[last].a, segs_[last].b, m, m));
+    // The first sample of a segment is its start point: k = 0 leaves it unchanged.
+    if (mid < e) out.push_back(segs_[mid].a);
+}
+
+bool CoverSearch::find_cover(std::size_t i) {
+    const double threshold = length_[i] * 0.3 - tol_;
+    // Lengths fall along the longest-first order, so the length gate admits a prefix of it.
+    const std::size_t reach = static_cast<std::size_t>(
+        std::partition_point(order_long_.begin(), order_long_.end(),
+                             [&](std::size_t j) { return !(length_[j] < threshold); }) -
+        order_long_.begin());
+    take_probes(i);
+    const std::vector<Point>& probe = probes_;
+    if (probe.empty()) {
+        // No sample at all: the first path through the gates covers it.
+        for (std::size_t r = next_unmarked_rank(0); r < reach; r = next_unmarked_rank(r + 1))
+            if (passes_gates(i, order_long_[r])) return true;
+        return false;
+    }
+    std::size_t best = 0, best_crowd = index_->crowd(probe[0]);
+    for (std::size_t p = 1; p < probe.size(); ++p) {
+        const std::size_t c = index_->crowd(probe[p]);
+        if (c < best_crowd) best = p, best_crowd = c;
+    }
+    std::size_t from_rank = 0;
+    if (best_crowd > direct_gather) {
+        std::size_t steps = 0, r = next_unmarked_rank(0);
+        for (; r < reach && steps < walk_budget; r = next_unmarked_rank(r + 1), ++steps) {
+            const std::size_t j = order_long_[r];
+            if (passes_gates(i, j) && path_on_path(i, j)) return true;
+        }
+        if (r >= reach) return false;
+        from_rank = r;
+    }
+    // Every cover has a segment within tol of the chosen sample.
+    const Point& pt = probe[best];
+    ++search_id_;
+    std::vector<std::size_t> ranks;
+    index_->any_near_in(pt, 0, static_cast<std::uint32_t>(segs_.size()), [&](std::uint32_t k) {
+        const std::size_t j = seg_path_[k];
+        if (seen_[j] == search_id_) return false;
+        if (point2seg(pt, segs_[k].a, segs_[k].b) <= tol_) {
+            seen_[j] = search_id_;
+            if (rank_[j] >= from_rank && rank_[j] < reach && passes_gates(i, j))
+                ranks.push_back(rank_[j]);
+        }
+        return false;
+    });
+    std::sort(ranks.begin(), ranks.end());
+    for (std::size_t r : ranks)
+        if (path_on_path(i, order_long_[r])) return true;
+    return false;
+}
+
+bool CoverSearch::point_on(const Point& pt, std::size_t j) {
+    // Only whether some segment of j lies within tol matters, so the last one that did is tried
+    // first: consecutive samples mostly lie along the same segment.
+    if (cache_valid_ && point2seg(pt, segs_[cached_seg_].a, segs_[cached_seg_].b) <= tol_)
+        return true;
+    auto near = [&](std::uint32_t k) {
+        if (point2seg(pt, segs_[k].a, segs_[k].b) > tol_) return false;
+        cached_seg_ = k;
+        cache_valid_ = true;
+        return true;
+    };
+    const std::uint32_t b = seg_begin_[j], e = seg_end_[j];
+    if (e - b <= few_segments) {
+        for (std::uint32_t k = b; k < e; ++k)
+            if (near(k)) return true;
+        return false;
+    }
+    return index_->any_near_in(pt, b, e, near);
+}
+
+bool CoverSearch::path_on_path(std::size_t i, std::size_t j) {
+    cache_valid_ = false;
+    // The probes are samples of i too; trying them first rejects most non-covers at once.
+    for (const Point& p : probes_)
+        if (!point_on(p, j)) return false;
+    for (std::uint32_t k = seg_begin_[i]; k < seg_end_[i]; ++k) {
+        const Point a = segs_[k].a, b = segs_[k].b;
+        if (seg_len_[k] < 1e-12) continue;
+        const int m = samples_per_segment(seg_len_[k], tol_);
+        for (int s = 0; s <= m; ++s)
+            if (!point_on(sample_point(a, b, s, m), j)) return false;
+    }
+    return true;
+}
+
+}  // namespace dxfclean::cleanup

@@ -1,0 +1,71 @@
+#pragma once
+// One covered-path search over a fixed drawing: shortest paths first, each tested against the
+// possible covers from the longest down, the first cover found removing it. The covers are not
+// tried by walking every path: a cover must have a segment within tol of each sample of the
+// covered path, so the segment index near one chosen sample yields every possible cover, which are
+// then tried in longest-first order. When that sample lies in a crowded spot, a short walk down the
+// longest-first order comes first (it settles piles of equal copies at once).
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "cleanup/index/segment_index.hpp"
+#include "model/bbox.hpp"
+#include "model/geometry.hpp"
+
+namespace dxfclean::cleanup {
+
+class CoverSearch {
+  public:
+    CoverSearch(const PathList& paths, double tol);
+
+    bool has_segments() const { return !segs_.empty(); }
+
+    // Marks, per path, whether it is removed.
+    std::vector<char> run();
+
+  private:
+    bool find_cover(std::size_t i);
+    bool passes_gates(std::size_t i, std::size_t j) const;
+    bool path_on_path(std::size_t i, std::size_t j);
+    bool point_on(const Point& pt, std::size_t j);
+    std::size_t next_unmarked_rank(std::size_t rank);
+    void mark(std::size_t i);
+    // Samples of path i used to find and to reject covers early: first, middle and last.
+    void take_probes(std::size_t i);
+
+    const PathList& paths_;
+    double tol_;
+    std::vector<double> length_;
+    std::vector<Extents> box_;
+    // The drawing's segments in the order get_allseg lists them, with their paths and lengths.
+    std::vector<Segment> segs_;
+    std::vector<std::uint32_t> seg_path_;
+    std::vector<double> seg_len_;
+    std::vector<std::uint32_t> seg_begin_, seg_end_;
+    std::optional<SegmentIndex> index_;
+    std::vector<std::size_t> order_long_, rank_;
+    std::vector<std::size_t> next_free_;  // union-find over ranks: next rank not yet marked
+    std::vector<char> marked_;
+    std::vector<std::size_t> seen_;  // per path: last search that listed it
+    std::size_t search_id_ = 0;
+    std::vector<Point> probes_;  // of the path being examined
+    std::size_t cached_seg_ = 0;
+    bool cache_valid_ = false;
+};
+
+// Sample spacing and count of a covered-path segment of length len.
+int samples_per_segment(double len, double tol);
+
+// Sample k of m along a -> b.
+inline Point sample_point(const Point& a, const Point& b, int k, int m) {
+    return {a.x + (b.x - a.x) * k / m, a.y + (b.y - a.y) * k / m};
+}
+
+// Throws exactly where filing the segments into the covered-path search's grid would throw.
+void check_grid_keys(const std::vector<Segment>& segs, const std::vector<double>& lengths,
+                     double tol);
+
+}  // namespace dxfclean::cleanup

@@ -1,0 +1,76 @@
+#pragma once
+// The crossing at which self-intersection splitting cuts a path.
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "cleanup/index/first_shared_cell.hpp"
+#include "model/geometry.hpp"
+
+namespace dxfclean::cleanup::detail {
+
+struct SelfCrossing {
+    std::size_t a, b;  // segment indices, a < b
+    double t;          // parameter along segment a
+};
+
+// Segment k of a path runs from point k to point k + 1; a closed path has the closing segment
+// from its last point back to its first as well.
+struct PathSegments {
+    PathSegments(const std::vector<Point>& p, bool c)
+        : pts(p), closed(c), count(c ? p.size() : p.size() - 1) {}
+    const std::vector<Point>& pts;
+    bool closed;
+    std::size_t count;
+    const Point& start(std::size_t k) const { return pts[k]; }
+    const Point& end(std::size_t k) const { return pts[k + 1 == pts.size() ? 0 : k + 1]; }
+};
+
+// The crossing parameter along a when segments a < b cross well inside both.
+std::optional<double> self_crossing_t(const PathSegments& segs, std::size_t a, std::size_t b);
+// Pairs that share a point by construction and are never tested.
+bool pair_is_skipped(const PathSegments& segs, std::size_t a, std::size_t b);
+
+// Finds the crossing at which a path is cut: the first crossing of the path's segment grid walk
+// (cells in the order they were created, within a cell the pairs in index order). Keeps its
+// buffers from path to path, since a drawing is searched up to ten times over.
+class SelfCrossingFinder {
+  public:
+    std::optional<SelfCrossing> find(const std::vector<Point>& pts, bool closed);
+
+    // The steps of find, open for tests: the grid (false when no segment is longer than 1e-12),
+    // then either the walk through every filled bucket or the search by geometry.
+    bool make_grid(const PathSegments& segs);
+    std::optional<SelfCrossing> by_walk(const PathSegments& segs);
+    std::optional<SelfCrossing> by_geometry(const PathSegments& segs);
+
+  private:
+    class CellRanks {
+      public:
+        void reset(std::size_t expected);
+        std::uint32_t rank(const CellKey& key);
+        std::uint32_t size() const { return count_; }
+
+      private:
+        struct Slot {
+            CellKey key;
+            std::uint32_t rank = 0;
+            bool used = false;
+        };
+        Slot& find(const CellKey& key);
+        void grow();
+        std::vector<Slot> slots_;
+        std::size_t mask_ = 0;
+        std::uint32_t count_ = 0;
+    };
+
+    double cell_ = 0;
+    double filed_ = 0;  // (cell, segment) entries the buckets would hold
+    std::vector<double> lengths_;
+    std::vector<CellRect> rects_;
+    CellRanks ranks_;
+    std::vector<std::uint32_t> entry_rank_, entry_seg_, start_, fill_, bucket_;
+};
+
+}  // namespace dxfclean::cleanup::detail

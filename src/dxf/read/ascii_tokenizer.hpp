@@ -1,0 +1,71 @@
+#pragma once
+// Tags of an ASCII DXF file: a group code line, then a value line. Accepts LF, CRLF, CR and LFCR
+// line ends, padded codes, 999 comments anywhere, and a file that simply stops (a missing EOF or a
+// last tag without its value ends the data).
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "common/error.hpp"
+#include "dxf/read/tag.hpp"
+#include "dxf/read/tag_values.hpp"
+
+namespace dxfclean::dxf {
+
+class AsciiTokenizer {
+  public:
+    // `text` starts after any byte-order mark; `file_name` names the file in error messages.
+    AsciiTokenizer(std::string_view text, const std::string& file_name);
+
+    // The next tag, or false at the end of the data. Throws dxfclean::Error for a code line that
+    // holds no integer.
+    bool next(Tag& tag) {
+        for (;;) {
+            std::string_view code_text;
+            if (!next_line(code_text)) return false;
+            std::int32_t code;
+            if (!parse_group_code(code_text, code)) {
+                if (trim(code_text).empty() && rest_is_blank()) return false;
+                bad_code_line(code_text);
+            }
+            std::string_view value;
+            if (!next_line(value)) return false;
+            if (code == 999) continue;
+            if (value.size() > UINT32_MAX) too_long_line();
+            tag.data = value.data();
+            tag.size = static_cast<std::uint32_t>(value.size());
+            tag.code = code;
+            tag.pos = line_;
+            return true;
+        }
+    }
+
+  private:
+    bool next_line(std::string_view& line) {
+        if (p_ == end_) return false;
+        const char* stop = static_cast<const char*>(std::memchr(p_, separator_, end_ - p_));
+        const char* begin = p_;
+        p_ = stop ? stop + 1 : end_;
+        if (!stop) stop = end_;
+        ++line_;
+        if (strip_leading_cr_ && begin < stop && *begin == '\r') ++begin;
+        if (stop > begin && stop[-1] == '\r') --stop;
+        line = std::string_view(begin, static_cast<std::size_t>(stop - begin));
+        return true;
+    }
+
+    bool rest_is_blank() const;
+    [[noreturn]] void bad_code_line(std::string_view text) const;
+    [[noreturn]] void too_long_line() const;
+
+    const char* p_;
+    const char* end_;
+    std::uint64_t line_ = 0;
+    char separator_ = '\n';
+    bool strip_leading_cr_ = false;
+    const std::string& file_name_;
+};
+
+}  // namespace dxfclean::dxf

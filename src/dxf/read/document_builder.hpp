@@ -1,0 +1,65 @@
+#pragma once
+// Turns a stream of tags into a Document: finds the sections, keeps the header variables that
+// decide how strings are encoded, collects the entities of the BLOCKS and ENTITIES sections and
+// groups POLYLINE/VERTEX/SEQEND and INSERT/ATTRIB/SEQEND. Tags of other sections are not kept.
+
+#include <memory>
+#include <string>
+
+#include "dxf/read/big_allocator.hpp"
+#include "dxf/read/document.hpp"
+#include "dxf/read/tag.hpp"
+
+namespace dxfclean::dxf {
+
+class DocumentBuilder {
+  public:
+    DocumentBuilder(Document& doc, const std::string& file_name);
+
+    void set_format(Format format) { doc_.format_ = format; }
+    void set_utf8_mark() { utf8_mark_ = true; }
+
+    // Takes the next tag; false once the EOF marker is reached.
+    bool add(const Tag& tag) {
+        if (tag.code == 0) return structure(tag);
+        if (storing_) {
+            doc_.tags_.push_back(tag);
+            if (tag.code == 67) mark_paper_space(tag);
+            return true;
+        }
+        other_tag(tag);
+        return true;
+    }
+
+    // Completes the document; it takes over the buffer the tags point into.
+    void finish(ByteBuffer bytes);
+
+  private:
+    enum class Section { none, header, blocks, entities, other };
+    enum class Group { none, polyline, insert };
+
+    bool structure(const Tag& tag);
+    void other_tag(const Tag& tag);
+    void start_entity(const Tag& tag, std::string_view type);
+    void close_entity();
+    void mark_paper_space(const Tag& tag);
+    void decide_encoding();
+    void index_blocks();
+
+    Document& doc_;
+    Section section_ = Section::none;
+    bool awaiting_section_name_ = false;
+    bool storing_ = false;
+    bool in_block_ = false;
+    bool in_block_header_ = false;
+    bool utf8_mark_ = false;
+    std::uint32_t current_ = 0;
+    Group group_ = Group::none;
+    std::uint32_t group_parent_ = 0;
+    std::string header_variable_;
+    std::string codepage_name_;
+    std::vector<Tag> block_names_;          // per block: its name tag (code 0 when it has none)
+    std::vector<std::uint32_t> top_level_;  // ENTITIES records before the paper-space filter
+};
+
+}  // namespace dxfclean::dxf

@@ -1,0 +1,81 @@
+#include "dxf/read/entity.hpp"
+
+#include "common/error.hpp"
+#include "dxf/read/tag_values.hpp"
+
+namespace dxfclean::dxf {
+
+std::string_view Entity::type() const {
+    return trim(doc_->tags()[record().first_tag].value());
+}
+
+bool Entity::is(std::string_view upper_name) const {
+    return equals_word(doc_->tags()[record().first_tag].value(), upper_name);
+}
+
+std::span<const Tag> Entity::tags() const {
+    const EntityRecord& r = record();
+    return doc_->tags().subspan(r.first_tag + 1, r.end_tag - r.first_tag - 1);
+}
+
+const Tag* Entity::find(int code) const {
+    for (const Tag& t : tags()) {
+        if (t.code == code) return &t;
+    }
+    return nullptr;
+}
+
+std::string Entity::handle() const {
+    const Tag* t = find(5);
+    if (!t) t = find(105);
+    return t ? printable(trim(t->value())) : std::string();
+}
+
+std::string Entity::describe() const {
+    std::string out = printable(type());
+    out += " (";
+    const std::string h = handle();
+    if (!h.empty()) out += "handle " + h + ", ";
+    out += doc_->position(doc_->tags()[record().first_tag]);
+    out += ')';
+    return out;
+}
+
+bool Entity::tag_real(const Tag& tag, double& out) const {
+    return dxf::tag_real(tag, doc_->format(), out);
+}
+
+void Entity::throw_not_a_number(const Tag& tag) const {
+    std::string shown;
+    if (doc_->format() == Format::binary && value_type(tag.code) != ValueType::string) {
+        shown = std::to_string(tag.size) + " bytes";
+    } else {
+        shown.append(1, '\'').append(printable(trim(tag.value()))).append(1, '\'');
+    }
+    throw Error(doc_->where(tag) + ": group code " + std::to_string(tag.code) +
+                " expects a number, found " + shown + " (" + describe() + ")");
+}
+
+std::optional<double> Entity::real(int code) const {
+    const Tag* t = find(code);
+    if (!t) return std::nullopt;
+    double value;
+    if (!tag_real(*t, value)) throw_not_a_number(*t);
+    return value;
+}
+
+std::optional<std::int64_t> Entity::integer(int code) const {
+    const Tag* t = find(code);
+    if (!t) return std::nullopt;
+    std::int64_t value;
+    if (!tag_int(*t, doc_->format(), value)) throw_not_a_number(*t);
+    return value;
+}
+
+std::optional<std::string> Entity::text(int code) const {
+    const Tag* t = find(code);
+    if (!t) return std::nullopt;
+    return doc_->decode(*t);
+}
+
+}  // namespace dxfclean::dxf

@@ -1,0 +1,41 @@
+#pragma once
+// Conversion of tag values to numbers, locale-independent (std::from_chars), tolerant of the
+// padding and spellings real files use: "  1", "4.0" for an integer, "+2.5", ".5".
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "dxf/read/tag.hpp"
+
+namespace dxfclean::dxf {
+
+// Without leading and trailing blanks, tabs, CR and LF.
+std::string_view trim(std::string_view text);
+
+// ASCII case-insensitive comparison of a trimmed value with an upper-case word.
+bool equals_word(std::string_view value, std::string_view upper_word);
+
+// A group code line: an integer with optional padding.
+bool parse_group_code(std::string_view text, std::int32_t& code);
+
+// A real number; values too large for a double become +-infinity, too small ones +-0 (callers
+// decide what a non-finite number means). False when the text is no number.
+bool parse_real_text(std::string_view text, double& out);
+
+// An integer, also when written as a real with an integral value ("4.0", "1e3").
+bool parse_int_text(std::string_view text, std::int64_t& out);
+
+// The value of `tag` as a number, whatever its storage in the file.
+bool tag_real(const Tag& tag, Format format, double& out);
+bool tag_int(const Tag& tag, Format format, std::int64_t& out);
+
+// The value as the file holds it, for strings (binary numbers give their raw bytes).
+inline std::string_view tag_text(const Tag& tag) {
+    return tag.value();
+}
+
+// A short, printable, valid UTF-8 rendering of raw bytes for error messages.
+std::string printable(std::string_view raw, std::size_t max_bytes = 40);
+
+}  // namespace dxfclean::dxf

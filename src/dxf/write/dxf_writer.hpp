@@ -1,0 +1,50 @@
+#pragma once
+// A minimal DXF R2010 (AC1024) document of our own: LINE and LWPOLYLINE entities on layer "0" in
+// the model space, with the header, tables, blocks and objects CAD programs expect, every owner
+// and pointer resolving to a handle in the file.
+
+#include <span>
+#include <vector>
+
+#include "dxf/write/dxf_writer_tags.hpp"
+#include "model/geometry.hpp"
+
+namespace dxfclean::dxf {
+
+struct Point3 {
+    double x = 0;
+    double y = 0;
+    double z = 0;
+};
+
+class DxfDocument {
+  public:
+    void add_line(Point3 start, Point3 end);
+    // The vertices are referenced, not copied: they must outlive write().
+    void add_lwpolyline(std::span<const Point> vertices, bool closed);
+
+    // The whole file, from the HEADER section to "0 EOF". Throws dxfclean::Error for a
+    // coordinate that is not a finite number.
+    void write(TagWriter& out) const;
+
+  private:
+    struct Entity {
+        bool is_line = false;
+        Point3 start, end;                // LINE
+        std::span<const Point> vertices;  // LWPOLYLINE
+        bool closed = false;
+    };
+    struct Extents {
+        double min[3] = {1e20, 1e20, 1e20};
+        double max[3] = {-1e20, -1e20, -1e20};
+        void add(double x, double y, double z);
+    };
+
+    Extents extents() const;
+    void write_header(TagWriter& out) const;
+    void write_entities(TagWriter& out) const;
+
+    std::vector<Entity> entities_;
+};
+
+}  // namespace dxfclean::dxf
