@@ -1,19 +1,34 @@
 #include "model/grid.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 
 #include "common/error.hpp"
 
 namespace dxfclean {
+namespace {
+
+// Shortest form that reads back: a coordinate of 1e300 stays "1e+300", not 301 digits.
+std::string shortest(double v) {
+    char buf[32];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+[[noreturn]] void throw_unplaceable(double v, double cell) {
+    const std::string grid = " the cleanup grid (cell size " + shortest(cell) + ")";
+    if (std::isnan(v)) throw Error("coordinate nan is not a number and has no cell in" + grid);
+    throw Error("coordinate " + shortest(v) + " is too large for" + grid +
+                ": the drawing's coordinates are too large to clean");
+}
+
+}  // namespace
 
 std::int64_t cell_index(double v, double cell) {
     const double q = std::floor(v / cell);
     constexpr double limit = 4611686018427387904.0;  // 2^62
-    if (!(q >= -limit && q <= limit))
-        throw Error("grid cell index out of range: coordinate " + std::to_string(v) +
-                    " with cell size " + std::to_string(cell));
+    if (!(q >= -limit && q <= limit)) throw_unplaceable(v, cell);
     return static_cast<std::int64_t>(q);
 }
 

@@ -157,7 +157,9 @@ TEST(CliProgram, FailingStepStopsTheRunAndWritesNothing) {
 
     r = run_cli({"run", "--steps", "clean,check_overlap", in, out}, dir);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out.rfind("OnClean エラー: ", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.rfind("OnClean エラー: coordinate 1e+300 is too large for the cleanup grid", 0),
+              0u)
+        << r.out;
     EXPECT_NE(r.err.find(in + ": step clean failed"), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(out));
 }

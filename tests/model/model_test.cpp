@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "common/error.hpp"
 #include "model/bbox.hpp"
@@ -48,8 +49,34 @@ TEST(AllSeg, ListsClosingSegmentsOnlyFromThreePoints) {
 TEST(Grid, KeysFloorTowardMinusInfinity) {
     EXPECT_EQ(cell_key({-0.5, 2.0}, 1.0), (CellKey{-1, 2}));
     EXPECT_EQ(cell_key({3.0, 0.0}, 1.5), (CellKey{2, 0}));
-    EXPECT_THROW(cell_index(1e300, 1e-3), Error);
-    EXPECT_THROW(cell_index(std::nan(""), 1.0), Error);
+}
+
+// Keys that do not fit are refused with a message a user can act on, numbers in short form.
+TEST(Grid, UnplaceableCoordinatesAreRefusedReadably) {
+    const struct {
+        double v, cell;
+        const char* message;
+    } cases[] = {
+        {-1e300, 0.5,
+         "coordinate -1e+300 is too large for the cleanup grid (cell size 0.5): the drawing's "
+         "coordinates are too large to clean"},
+        {1e17, 1e-3,
+         "coordinate 1e+17 is too large for the cleanup grid (cell size 0.001): the drawing's "
+         "coordinates are too large to clean"},
+        {std::numeric_limits<double>::infinity(), 1.0,
+         "coordinate inf is too large for the cleanup grid (cell size 1): the drawing's "
+         "coordinates are too large to clean"},
+        {std::nan(""), 1.0,
+         "coordinate nan is not a number and has no cell in the cleanup grid (cell size 1)"},
+    };
+    for (const auto& c : cases) {
+        try {
+            cell_index(c.v, c.cell);
+            ADD_FAILURE() << c.message;
+        } catch (const Error& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
 }
 
 TEST(Grid, BuildSegFilesBoxCellsInCreationOrder) {
