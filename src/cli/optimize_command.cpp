@@ -15,7 +15,6 @@
 #include "cli/optimize_report.hpp"
 #include "cli/usage.hpp"
 #include "common/console.hpp"
-#include "dxf/collect.hpp"
 
 namespace dxfclean::cli {
 namespace fs = std::filesystem;
@@ -26,6 +25,7 @@ struct OptimizeArgs {
     std::optional<std::string> out_dir;
     unsigned jobs = 0;
     bool json = false;
+    std::vector<OutputFormat> formats = {OutputFormat::dxf};
     std::vector<std::string> inputs;
 };
 
@@ -80,12 +80,12 @@ bool prepare_out_dir(const std::optional<std::string>& out_dir) {
     return false;
 }
 
-std::vector<std::string> collect(const std::vector<std::string>& inputs, bool json) {
-    std::vector<std::string> found;
+std::vector<Source> collect(const std::vector<std::string>& inputs, bool json) {
+    std::vector<Source> found;
     OrderedCapture lines;
     {
         console::ScopedSink scope(lines);
-        dxf::coll_dxf(inputs, found);
+        found = collect_sources(inputs);
     }
     lines.replay(json);
     return found;
@@ -100,12 +100,13 @@ bool process_in_order(const std::vector<PlannedFile>& files, unsigned jobs, bool
     std::condition_variable changed;
     std::atomic<std::size_t> next{0};
     std::size_t workers_running = std::min<std::size_t>(jobs, n);
+    OutputClaims claims(files);
 
     const auto work = [&] {
         while (!interrupted()) {
             const std::size_t i = next.fetch_add(1);
             if (i >= n) break;
-            FileOutcome outcome = optimize_file(files[i]);
+            FileOutcome outcome = optimize_file(files[i], i, claims);
             std::lock_guard lock(mutex);
             finished[i] = std::move(outcome);
             changed.notify_all();
@@ -143,7 +144,8 @@ int optimize_command(const std::vector<std::string>& args) {
     }
     bool ok = all_inputs_exist(parsed->inputs);
     if (!prepare_out_dir(parsed->out_dir)) return exit_failed;
-    const Plan plan = plan_outputs(collect(parsed->inputs, parsed->json), parsed->out_dir);
+    const Plan plan =
+        plan_outputs(collect(parsed->inputs, parsed->json), parsed->out_dir, parsed->formats);
     if (plan.files.empty() && plan.skipped.empty()) console::trace("no DXF file found");
     for (const Plan::Skipped& skipped : plan.skipped)
         console::line(parsed->json ? skipped_json(skipped) : skipped_text(skipped));

@@ -7,6 +7,7 @@
 
 #include "cli/optimize_plan.hpp"
 #include "cli/ordered_capture.hpp"
+#include "cli/output_claims.hpp"
 #include "cli/report_text.hpp"
 
 namespace dxfclean::cli {
@@ -23,8 +24,9 @@ struct FileOutcome {
     double seconds = 0;
 };
 
-// Never throws. A file whose import or pass steps fail is not saved. Meant to run on a worker
+// Works on file `index` of the plan. Never throws. A file whose import or pass steps fail is not
+// saved; a file whose rival took the output names is not even imported. Meant to run on a worker
 // thread: all console output of the work goes to the outcome's log.
-FileOutcome optimize_file(const PlannedFile& file);
+FileOutcome optimize_file(const PlannedFile& file, std::size_t index, OutputClaims& claims);
 
 }  // namespace dxfclean::cli

@@ -3,24 +3,41 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "cli/output_formats.hpp"
 
 namespace dxfclean::cli {
 
-// The mark that names a result: "plate.dxf" gives "plate[最適化済み].dxf".
-inline constexpr std::string_view optimized_mark = "[最適化済み]";
+// A collected DXF file and the folders between the named folder it was found in and the file:
+// "" for a file named itself or lying directly in a named folder, else like "sub/deeper/".
+struct Source {
+    std::string path;
+    std::string subfolder;
+};
 
-// True for a name whose stem ends in the mark: the output of an earlier run.
-bool is_optimized_output(const std::string& path);
+// Collects the DXF files under `inputs` as the desktop program does (same order, same lines for
+// other files), remembering each file's subfolder.
+std::vector<Source> collect_sources(const std::vector<std::string>& inputs);
 
-// "<folder of source or out_dir>/<stem>[最適化済み].dxf".
-std::string output_path_for(const std::string& source, const std::optional<std::string>& out_dir);
+// Where the result goes: beside the source, or in out_dir under the source's subfolder, so that
+// a named folder's structure is mirrored there.
+std::string output_path_for(const Source& source, const std::optional<std::string>& out_dir,
+                            OutputFormat format);
+
+struct PlannedOutput {
+    OutputFormat format;
+    std::string path;
+};
 
 struct PlannedFile {
     std::string source;
-    std::string output;
+    std::vector<PlannedOutput> outputs;  // one per format, in the order the formats were given
     std::string problem;  // set when the file cannot be worked on; reported as its failure
+    // Earlier planned files (indices, ascending) that would write an output of the same name.
+    // The first of them whose import succeeds takes the names and this file is refused; a file
+    // that fails to import takes nothing, so this one may have them.
+    std::vector<std::size_t> rivals;
 };
 
 struct Plan {
@@ -33,9 +50,12 @@ struct Plan {
 };
 
 // Outputs of earlier runs and a file collected a second time are skipped. A file gets a problem
-// instead of an output when another source already takes its output name (two "plate.dxf" into
-// one DIR), or when its output is a link to a source file (saving writes through links).
-Plan plan_outputs(const std::vector<std::string>& collected,
-                  const std::optional<std::string>& out_dir);
+// instead of outputs when one of its outputs is a link to a source file (saving writes through
+// links). Files whose outputs would have the same name are each other's rivals.
+Plan plan_outputs(const std::vector<Source>& collected, const std::optional<std::string>& out_dir,
+                  const std::vector<OutputFormat>& formats);
+
+// The failure of a file refused because `holder` took its output names.
+std::string taken_problem(const PlannedFile& file, const PlannedFile& holder);
 
 }  // namespace dxfclean::cli

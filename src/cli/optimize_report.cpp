@@ -41,7 +41,11 @@ std::string outcome_text(const FileOutcome& outcome) {
                        std::to_string(outcome.after.open) + "), overlaps ";
     text += outcome.overlaps ? std::to_string(*outcome.overlaps)
                              : "unknown (" + outcome.overlap_error + ")";
-    text += ", " + format_seconds(outcome.seconds) + " s -> " + outcome.file.output;
+    text += ", " + format_seconds(outcome.seconds) + " s -> ";
+    for (const PlannedOutput& output : outcome.file.outputs) {
+        if (&output != &outcome.file.outputs.front()) text += ", ";
+        text += output.path;
+    }
     return text;
 }
 
@@ -53,7 +57,17 @@ std::string outcome_json(const FileOutcome& outcome) {
     if (!outcome.ok) {
         add_string(out, "error", problem_of(outcome));
     } else {
-        add_string(out, "output", outcome.file.output);
+        const std::vector<PlannedOutput>& outputs = outcome.file.outputs;
+        add_string(out, "output", outputs.front().path);
+        if (outputs.size() > 1) {
+            add_member(out, "outputs");
+            out += '[';
+            for (const PlannedOutput& output : outputs) {
+                if (&output != &outputs.front()) out += ", ";
+                dxf::append_json_string(out, output.path);
+            }
+            out += ']';
+        }
         add_count(out, "paths_before", outcome.paths_before);
         add_count(out, "paths_after", outcome.after.paths);
         add_count(out, "closed", outcome.after.closed);

@@ -71,11 +71,14 @@ std::string_view optimize_help() {
 
 Collects the DXF files named or found in the folders (recursively, hidden names skipped), runs
 the optimisation on each and saves "<name>[最適化済み].dxf" beside the source or in DIR.
-Files named "...[最適化済み].dxf" are outputs of an earlier run and are skipped.
+In DIR the folders below each named folder are mirrored (optimize -o out drawings writes
+out/sub/part[最適化済み].dxf for drawings/sub/part.dxf); a file named itself goes to DIR.
+When two files would write the same output, the first one that can be read takes it and the
+other fails. Files named "...[最適化済み].dxf" are outputs of an earlier run and are skipped.
 A source file is never written over. A file that fails is not saved.
 
 Options:
-  -o, --output DIR   folder for the outputs (created when missing)
+  -o, --output DIR   folder for the outputs (created when missing, like its subfolders)
   -j, --jobs N       files processed at once (default: the number of processors)
   --json             one JSON object per file on standard output; other lines go to standard error
 

@@ -1,6 +1,6 @@
 #include "frame/file_names.hpp"
 
-#include "dxf/collect.hpp"
+#include "dxf/output_name.hpp"
 
 namespace dxfclean::frame {
 namespace {
@@ -33,7 +33,7 @@ std::string tab_label(const std::string& path) {
 
 std::string proposed_save_name(const std::string& path) {
     if (path.empty()) return "output.dxf";
-    return dxf::file_stem(path) + "[最適化済み].dxf";
+    return dxf::optimized_name(path, "dxf");
 }
 
 }  // namespace dxfclean::frame

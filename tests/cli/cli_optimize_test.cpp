@@ -184,3 +184,38 @@ TEST(CliOptimize, InterruptStopsBeforeTheNextFile) {
     }
     EXPECT_EQ(dir.listing(), expected);
 }
+
+// Two named folders holding the same relative file map to one output: the first file whose import
+// succeeds takes it, the other is refused; a file that cannot be imported takes nothing. Deeper
+// folders are made under -o as the structure is mirrored.
+TEST(CliOptimize, MirrorsFoldersAndGivesASharedOutputToTheFirstFileThatImports) {
+    struct Case {
+        bool first_imports;
+        const char* refused;  // the source whose line reports the clash, if any
+    };
+    const Case cases[] = {{true, "y/p.dxf"}, {false, nullptr}};
+    for (const Case& c : cases) {
+        TempDir dir;
+        write_dxf(dir, "x/deep/er/q.dxf", broken_square());
+        if (c.first_imports)
+            write_dxf(dir, "x/p.dxf", broken_square());
+        else
+            dir.write("x/p.dxf", "not a drawing\n");
+        write_dxf(dir, "y/p.dxf", broken_square(2));
+        const auto r = run_cli({"optimize", "-j2", "-o", dir.path("out"), dir.path("x"),
+                                dir.path("y")}, dir);
+        EXPECT_EQ(r.status, 1);
+        const std::string p_out = dir.path("out/p" + mark + ".dxf");
+        EXPECT_TRUE(std::filesystem::exists(dir.path("out/deep/er/q" + mark + ".dxf")));
+        console::Capture quiet;
+        EXPECT_EQ(dxf::parse(p_out).size(), c.first_imports ? 1u : 3u);  // y's two extra paths
+        if (c.refused) {
+            EXPECT_NE(r.err.find(dir.path(c.refused) + ": failed: its output " + p_out +
+                                 " is already the output of " + dir.path("x/p.dxf")),
+                      std::string::npos) << r.err;
+        } else {
+            EXPECT_NE(r.err.find(dir.path("x/p.dxf") + ": failed: cannot import"), std::string::npos) << r.err;
+            EXPECT_NE(r.out.find(dir.path("y/p.dxf") + ": paths 7 -> "), std::string::npos) << r.out;
+        }
+    }
+}
