@@ -57,8 +57,9 @@ std::vector<Path> split_at(const Path& path, const detail::SelfCrossing& c) {
 
 }  // namespace
 
-void check_selfintersection(PathList& paths) {
-    if (paths.empty()) return;
+std::size_t check_selfintersection(PathList& paths) {
+    if (paths.empty()) return 0;
+    std::size_t splits_made = 0;
     // A path found without a crossing is unchanged in the next iteration and is not searched
     // again; only the pieces of split paths are.
     std::vector<char> clean(paths.size(), 0);
@@ -75,7 +76,7 @@ void check_selfintersection(PathList& paths) {
                 total += splits.back().second.size() - 1;
             }
         }
-        if (splits.empty()) return;
+        if (splits.empty()) return splits_made;
         PathList next;
         std::vector<char> next_clean;
         next.reserve(total);
@@ -95,7 +96,9 @@ void check_selfintersection(PathList& paths) {
         }
         paths = std::move(next);
         clean = std::move(next_clean);
+        splits_made += splits.size();
     }
+    return splits_made;
 }
 
 }  // namespace dxfclean::cleanup

@@ -1,9 +1,12 @@
 #pragma once
+#include <cstddef>
+
 #include "model/geometry.hpp"
 
 namespace dxfclean::cleanup {
 
 // Splits paths that cross themselves, one crossing per path per iteration, at most 10 iterations.
-void check_selfintersection(PathList& paths);
+// Returns how many crossings it split at.
+std::size_t check_selfintersection(PathList& paths);
 
 }  // namespace dxfclean::cleanup

@@ -2,9 +2,11 @@
 // The optimisation run shared by the desktop program and the command line tool, and the open-path
 // deletion.
 
+#include <cstddef>
 #include <functional>
 #include <string_view>
 
+#include "cleanup/clean_report.hpp"
 #include "model/geometry.hpp"
 
 namespace dxfclean::cleanup {
@@ -15,7 +17,10 @@ using StepHook = std::function<void(std::string_view step, bool finished)>;
 // The six pass steps in their fixed order: pass1, pass2, pass3, pass4 without tiny-path removal,
 // pass5, pass4. They share one guard: the first failure skips the remaining steps, prints
 // "OnClean エラー: <message>" and a trace, and leaves whatever the steps changed until then.
-// Returns false after such a failure.
+// Returns false after such a failure. `report` is filled with what each step did (see
+// clean_steps.hpp for the counts), the failure, and the closed and open paths after the run;
+// its overlaps are left to the caller's overlap detection.
+bool run_clean_steps(PathList& paths, CleanReport& report, const StepHook& hook = {});
 bool run_clean_steps(PathList& paths, const StepHook& hook = {});
 
 // Names of the six steps, as the hook receives them.
@@ -24,5 +29,8 @@ inline constexpr std::string_view clean_step_names[] = {"pass1", "pass2", "pass3
 
 // The closed paths, in their order; open paths are dropped.
 PathList closed_only(const PathList& paths);
+
+// The same in place; returns how many open paths it removed.
+std::size_t remove_open_paths(PathList& paths);
 
 }  // namespace dxfclean::cleanup

@@ -26,7 +26,7 @@ bool is_reversal(const Point& a, const Point& b, const Point& c, double tol) {
 // scan therefore visits only the points next to the previous scan's removals (in path order, which
 // is what a full scan would do) and the whole reduction stays linear even when every scan removes
 // just one spike.
-std::vector<Point> remove_reversals(const std::vector<Point>& p, double tol, bool& changed) {
+std::vector<Point> remove_reversals(const std::vector<Point>& p, double tol, std::size_t& removed) {
     const std::size_t n = p.size();
     std::vector<std::size_t> prev(n), next(n);
     for (std::size_t k = 0; k < n; ++k) {
@@ -38,7 +38,7 @@ std::vector<Point> remove_reversals(const std::vector<Point>& p, double tol, boo
     todo.reserve(n);
     for (std::size_t k = 1; k + 1 < n; ++k) todo.push_back(k);
     std::vector<std::size_t> next_todo;
-    changed = false;
+    removed = 0;
     while (!todo.empty()) {
         next_todo.clear();
         std::size_t pos = 0, forced = none, done_up_to = 0;  // points <= done_up_to are behind
@@ -56,7 +56,7 @@ std::vector<Point> remove_reversals(const std::vector<Point>& p, double tol, boo
             if (!alive[b] || prev[b] == none || next[b] == none) continue;
             const std::size_t a = prev[b], c = next[b];
             if (!is_reversal(p[a], p[b], p[c], tol)) continue;
-            changed = true;
+            ++removed;
             alive[b] = 0;
             const std::size_t d = next[c];
             if (std::hypot(p[c].x - p[a].x, p[c].y - p[a].y) < tol) {
@@ -77,22 +77,25 @@ std::vector<Point> remove_reversals(const std::vector<Point>& p, double tol, boo
         todo.swap(next_todo);
     }
     std::vector<Point> out;
-    if (!changed) return out;
+    if (removed == 0) return out;
     for (std::size_t k = 0; k != none; k = next[k]) out.push_back(p[k]);
     return out;
 }
 
 }  // namespace
 
-void pass1(PathList& paths) {
-    if (paths.empty()) return;
+std::size_t pass1(PathList& paths) {
+    if (paths.empty()) return 0;
     const double tol = get_bbox_tol(paths).tol;
+    std::size_t total = 0;
     for (Path& path : paths) {
         if (path.points.size() < 3) continue;
-        bool changed = false;
-        std::vector<Point> reduced = remove_reversals(path.points, tol, changed);
-        if (changed) path.points = std::move(reduced);
+        std::size_t removed = 0;
+        std::vector<Point> reduced = remove_reversals(path.points, tol, removed);
+        if (removed > 0) path.points = std::move(reduced);
+        total += removed;
     }
+    return total;
 }
 
 }  // namespace dxfclean::cleanup

@@ -40,9 +40,9 @@ Point sample_at(const std::vector<Point>& points, const std::vector<double>& cum
             points[k].y + (points[k + 1].y - points[k].y) * f};
 }
 
-void pass2(PathList& paths) {
-    if (paths.empty()) return;
-    remove_dup(paths, get_bbox_tol(paths).tol);
+std::size_t pass2(PathList& paths) {
+    if (paths.empty()) return 0;
+    return remove_dup(paths, get_bbox_tol(paths).tol);
 }
 
 namespace {
@@ -99,8 +99,8 @@ std::vector<PathSummary> summarize(const PathList& paths) {
     return out;
 }
 
-void remove_dup(PathList& paths, double tol) {
-    if (paths.empty()) return;
+std::size_t remove_dup(PathList& paths, double tol) {
+    if (paths.empty()) return 0;
     const std::vector<PathSummary> sums = summarize(paths);
     const std::size_t n = paths.size();
     std::vector<char> marked(n, 0);
@@ -128,6 +128,7 @@ void remove_dup(PathList& paths, double tol) {
             ++kept;
         }
     paths.resize(kept);
+    return n - kept;
 }
 
 }  // namespace dxfclean::cleanup

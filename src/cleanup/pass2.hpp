@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 #include "model/geometry.hpp"
@@ -6,9 +7,9 @@
 namespace dxfclean::cleanup {
 
 // Removes paths that trace the same course as another path; of each pair the one with more
-// points stays.
-void pass2(PathList& paths);
-void remove_dup(PathList& paths, double tol);
+// points stays. Both return how many paths they removed.
+std::size_t pass2(PathList& paths);
+std::size_t remove_dup(PathList& paths, double tol);
 
 // Cumulative lengths: cum[0] = 0, cum[k] = cum[k-1] + |p[k] - p[k-1]|.
 std::vector<double> cumul(const std::vector<Point>& points);

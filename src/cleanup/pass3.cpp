@@ -105,8 +105,8 @@ int trim_overlap(PathList& paths, std::size_t idx_a, std::size_t idx_b, double t
     return 0;
 }
 
-void pass3(PathList& paths) {
-    if (paths.empty()) return;
+TrimCounts pass3(PathList& paths) {
+    if (paths.empty()) return {};
     const double tol = get_bbox_tol(paths).tol;
     const double cell_size = std::max(tol * 100, 5.0);
     TrimTurns turns(paths, tol, cell_size);
@@ -118,6 +118,7 @@ void pass3(PathList& paths) {
                 total += turns.run(i);
         if (total == 0) break;
     }
+    return turns.counts();
 }
 
 }  // namespace dxfclean::cleanup

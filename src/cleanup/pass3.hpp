@@ -7,8 +7,13 @@
 
 namespace dxfclean::cleanup {
 
+struct TrimCounts {
+    std::size_t ends_trimmed = 0;    // successful trims; each cuts one end of one path
+    std::size_t points_removed = 0;  // net: a cut point that replaces an end does not count
+};
+
 // Cuts doubled end stretches off open paths.
-void pass3(PathList& paths);
+TrimCounts pass3(PathList& paths);
 
 // Trims path idx_a against path idx_b; returns max(points removed, 1) when it trims, else 0.
 int trim_overlap(PathList& paths, std::size_t idx_a, std::size_t idx_b, double tol);

@@ -27,7 +27,9 @@ Counts count(const PathList& paths) {
 // Joins at growing tolerances. A larger tolerance is tried only while the previous stage still
 // joined something; the first stage never stops the escalation, so a drawing whose gaps are all
 // wider than the smallest tolerance still gets the second.
-void join_in_stages(PathList& paths) {
+// Returns how many paths were joined onto chains: every join takes one path out of the drawing.
+std::size_t join_in_stages(PathList& paths) {
+    const std::size_t paths_before = paths.size();
     for (std::size_t stage = 0; stage < std::size(stage_tolerances); ++stage) {
         bool stage_merged = false;
         for (int round = 0; round < max_rounds_per_stage; ++round) {
@@ -39,6 +41,7 @@ void join_in_stages(PathList& paths) {
         }
         if (!stage_merged && stage > 0) break;
     }
+    return paths_before - paths.size();
 }
 
 // Closes, in place, single open paths whose ends lie within close_tol, unless they run like arcs.
@@ -56,12 +59,18 @@ void close_near_ends(PathList& paths) {
 
 }  // namespace
 
-void pass5(PathList& paths) {
-    if (paths.empty()) return;
-    join_in_stages(paths);
+Pass5Counts pass5(PathList& paths) {
+    Pass5Counts counts;
+    if (paths.empty()) return counts;
+    // Joining and closing never open a closed path, so the closed paths gained are those closed.
+    const Counts before = count(paths);
+    counts.joins_made = join_in_stages(paths);
     close_near_ends(paths);
-    remove_spike(paths);
-    check_selfintersection(paths);
+    const Counts after = count(paths);
+    counts.paths_closed = (after.paths - after.open) - (before.paths - before.open);
+    counts.spikes_removed = remove_spike(paths);
+    counts.self_crossings_split = check_selfintersection(paths);
+    return counts;
 }
 
 }  // namespace dxfclean::cleanup

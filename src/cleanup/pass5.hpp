@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -6,9 +7,16 @@
 
 namespace dxfclean::cleanup {
 
+struct Pass5Counts {
+    std::size_t joins_made = 0;    // paths joined onto a chain
+    std::size_t paths_closed = 0;  // by the joining rounds and the closing sweep
+    std::size_t spikes_removed = 0;
+    std::size_t self_crossings_split = 0;
+};
+
 // Joins open paths end to end at growing tolerances, closes chains whose ends meet, then runs
 // spike removal and self-intersection splitting.
-void pass5(PathList& paths);
+Pass5Counts pass5(PathList& paths);
 
 // One joining round at gap tolerance `tol`: closed paths first, then one chain per open path not
 // absorbed into an earlier chain.

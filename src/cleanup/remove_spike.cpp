@@ -33,8 +33,8 @@ class SpikeCutter {
         }
     }
 
-    // Runs the sweeps; returns true when any point was cut.
-    bool run();
+    // Runs the sweeps; returns how many spikes it cut.
+    std::size_t run();
     std::vector<Point> points() const;
 
   private:
@@ -159,18 +159,18 @@ std::size_t SpikeCutter::next_to_visit() {
     return cursor_++;
 }
 
-bool SpikeCutter::run() {
-    bool changed = false;
+std::size_t SpikeCutter::run() {
+    std::size_t cuts = 0;
     cursor_ = head_;
     while (n_ >= 4) {
         const std::size_t i = next_to_visit();
         if (i == none) break;
         if (auto cut = visit(i)) {
             apply(*cut);
-            changed = true;
+            ++cuts;
         }
     }
-    return changed;
+    return cuts;
 }
 
 std::vector<Point> SpikeCutter::points() const {
@@ -183,12 +183,16 @@ std::vector<Point> SpikeCutter::points() const {
 
 }  // namespace
 
-void remove_spike(PathList& paths) {
+std::size_t remove_spike(PathList& paths) {
+    std::size_t total = 0;
     for (Path& path : paths) {
         if (path.points.size() < 4) continue;
         SpikeCutter cutter(path.points, path.closed);
-        if (cutter.run()) path.points = cutter.points();
+        const std::size_t cuts = cutter.run();
+        if (cuts > 0) path.points = cutter.points();
+        total += cuts;
     }
+    return total;
 }
 
 }  // namespace dxfclean::cleanup

@@ -121,9 +121,12 @@ long long TrimTurns::run(std::size_t i) {
 TrimTurns::Outcome TrimTurns::try_trim(std::size_t i, std::size_t j) {
     if (paths_[j].points.size() < 2 || !filter_.may_trim(paths_[j].points, ref_boxes_[j]))
         return Outcome::kept;
+    const std::size_t points_before = paths_[i].points.size();
     const int removed = trim_overlap(paths_, i, j, tol_);
     if (removed == 0) return Outcome::kept;
     total_ += removed;
+    ++counts_.ends_trimmed;
+    counts_.points_removed += points_before - paths_[i].points.size();
     // Later turns look path i up through its new reference segments.
     if (directions_) directions_->add_path(i, paths_[i].points);
     nearby_.add_path(i, paths_[i].points);

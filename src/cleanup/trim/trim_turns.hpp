@@ -17,9 +17,10 @@
 #include <vector>
 
 #include "cleanup/index/direction_index.hpp"
-#include "cleanup/trim/end_overlap.hpp"
 #include "cleanup/index/endpoint_hash.hpp"
 #include "cleanup/index/reference_grid.hpp"
+#include "cleanup/pass3.hpp"
+#include "cleanup/trim/end_overlap.hpp"
 #include "model/bbox.hpp"
 
 namespace dxfclean::cleanup {
@@ -36,6 +37,9 @@ class TrimTurns {
 
     // The turn of path i; returns the sum of the trim_overlap results.
     long long run(std::size_t i);
+
+    // What the turns so far have cut.
+    TrimCounts counts() const { return counts_; }
 
   private:
     enum class Outcome { kept, trimmed, finished };
@@ -63,6 +67,7 @@ class TrimTurns {
     std::vector<std::size_t> was_trimmed_;  // and in the one before
     std::vector<char> trimmed_flag_;
     long long total_ = 0;
+    TrimCounts counts_;
 };
 
 }  // namespace dxfclean::cleanup

@@ -1,0 +1,62 @@
+#include "cleanup/clean_steps.hpp"
+
+#include "cleanup/pass1.hpp"
+#include "cleanup/pass2.hpp"
+#include "cleanup/pass3.hpp"
+#include "cleanup/pass4.hpp"
+#include "cleanup/pass5.hpp"
+
+namespace dxfclean::cleanup {
+namespace {
+
+StepChanges run_pass1(PathList& paths) {
+    return {{"reversals_removed", pass1(paths)}};
+}
+
+StepChanges run_pass2(PathList& paths) {
+    return {{"duplicates_removed", pass2(paths)}};
+}
+
+StepChanges run_pass3(PathList& paths) {
+    const TrimCounts c = pass3(paths);
+    return {{"ends_trimmed", c.ends_trimmed}, {"points_removed", c.points_removed}};
+}
+
+StepChanges pass4_changes(const Pass4Counts& c) {
+    return {{"tiny_removed", c.tiny_removed}, {"covered_removed", c.covered_removed}};
+}
+
+StepChanges run_pass4_skip_tiny(PathList& paths) {
+    return pass4_changes(pass4(paths, true));
+}
+
+StepChanges run_pass4(PathList& paths) {
+    return pass4_changes(pass4(paths, false));
+}
+
+StepChanges run_pass5(PathList& paths) {
+    const Pass5Counts c = pass5(paths);
+    return {{"joins_made", c.joins_made},
+            {"paths_closed", c.paths_closed},
+            {"spikes_removed", c.spikes_removed},
+            {"self_crossings_split", c.self_crossings_split}};
+}
+
+}  // namespace
+
+const std::array<CleanStep, 6> clean_steps{{
+    {"pass1", run_pass1},
+    {"pass2", run_pass2},
+    {"pass3", run_pass3},
+    {"pass4_skip_tiny", run_pass4_skip_tiny},
+    {"pass5", run_pass5},
+    {"pass4", run_pass4},
+}};
+
+const CleanStep* find_clean_step(std::string_view name) {
+    for (const CleanStep& step : clean_steps)
+        if (step.name == name) return &step;
+    return nullptr;
+}
+
+}  // namespace dxfclean::cleanup

@@ -1,0 +1,29 @@
+#pragma once
+// The six pass steps of the optimisation run, each reporting what it changed in its own terms:
+//   pass1             reversals_removed
+//   pass2             duplicates_removed
+//   pass3             ends_trimmed, points_removed
+//   pass4_skip_tiny   tiny_removed (always 0), covered_removed
+//   pass5             joins_made, paths_closed, spikes_removed, self_crossings_split
+//   pass4             tiny_removed, covered_removed
+
+#include <array>
+#include <string_view>
+
+#include "cleanup/clean_report.hpp"
+#include "model/geometry.hpp"
+
+namespace dxfclean::cleanup {
+
+struct CleanStep {
+    std::string_view name;
+    StepChanges (*run)(PathList& paths);
+};
+
+// In the order the run takes them.
+extern const std::array<CleanStep, 6> clean_steps;
+
+// The step of that name, or nullptr.
+const CleanStep* find_clean_step(std::string_view name);
+
+}  // namespace dxfclean::cleanup
