@@ -8,6 +8,7 @@
 #include "cleanup/clean_steps.hpp"
 #include "cleanup/optimize.hpp"
 #include "common/console.hpp"
+#include "path_builders.hpp"
 
 // GCC 12 warns falsely about vectors inside braced tables of cases.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -16,15 +17,9 @@ using namespace dxfclean;
 
 namespace {
 
-Path open(std::vector<Point> pts) {
-    return {std::move(pts), false};
-}
-Path closed(std::vector<Point> pts) {
-    return {std::move(pts), true};
-}
-Path square(double x, double y, double side) {
-    return closed({{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}});
-}
+using test::closed;
+using test::open;
+using test::square;
 
 struct Case {
     const char* defect;
