@@ -4,8 +4,9 @@
 #include <functional>
 
 #include "common/console.hpp"
-#include "dxf/read/audit.hpp"
+#include "dxf/expansion_estimate.hpp"
 #include "dxf/proc_entity.hpp"
+#include "dxf/read/audit.hpp"
 #include "dxf/read/reader.hpp"
 
 namespace dxfclean::dxf {
@@ -26,6 +27,7 @@ PathList import_document(Document& doc, const ImportLimits& limits) {
     audit_and_repair(doc);
     WorkingList temp;
     ImportWork work(limits);
+    refuse_oversized_expansion(doc, work);
     for (std::uint32_t index : doc.modelspace()) {
         proc_entity(doc.entity(index), doc, temp, work, 0);
     }

@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <numbers>
-#include <string_view>
 #include <utility>
 
 #include "common/error.hpp"
+#include "dxf/entity_kind.hpp"
 #include "dxf/entity_points.hpp"
 
 namespace dxfclean::dxf {
@@ -37,30 +37,6 @@ Point insertion_point(const Entity& e) {
     if (tx && !std::isfinite(p.x)) throw_not_finite(e, *tx);
     if (ty && !std::isfinite(p.y)) throw_not_finite(e, *ty);
     return p;
-}
-
-enum class Kind { insert, line, lwpolyline, polyline, circle, arc, spline, other };
-
-// The supported type an entity is of, its name compared without regard to case.
-Kind kind_of(const Entity& e) {
-    const std::string_view type = e.type();
-    char upper[16];
-    if (type.size() > sizeof upper) return Kind::other;
-    for (std::size_t i = 0; i < type.size(); ++i) {
-        const char c = type[i];
-        upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    const std::string_view name(upper, type.size());
-    static constexpr std::pair<std::string_view, Kind> kKinds[] = {
-        {"LWPOLYLINE", Kind::lwpolyline}, {"LINE", Kind::line},
-        {"CIRCLE", Kind::circle},         {"ARC", Kind::arc},
-        {"INSERT", Kind::insert},         {"SPLINE", Kind::spline},
-        {"POLYLINE", Kind::polyline},
-    };
-    for (const auto& [kind_name, kind] : kKinds) {
-        if (name == kind_name) return kind;
-    }
-    return Kind::other;
 }
 
 void append(WorkingList& temp, std::vector<Point> pts, bool closed, const Entity& e,
@@ -97,42 +73,7 @@ void expand_insert(const Entity& e, const Document& doc, WorkingList& temp, Impo
     }
 }
 
-// A spline inside a block: flattened once, however often the block is referenced.
-std::vector<Point> block_spline_points(const Entity& e, ImportWork& work) {
-    if (const std::vector<Point>* kept = work.block_spline(e.index())) return *kept;
-    std::vector<Point> pts = spline_points(e);
-    work.keep_block_spline(e.index(), pts);
-    return pts;
-}
-
 }  // namespace
-
-const std::vector<Point>* ImportWork::block_spline(std::uint32_t entity_index) const {
-    const auto it = block_splines_.find(entity_index);
-    return it == block_splines_.end() ? nullptr : &it->second;
-}
-
-void ImportWork::keep_block_spline(std::uint32_t entity_index, const std::vector<Point>& points) {
-    block_splines_.emplace(entity_index, points);
-}
-
-void ImportWork::visit(const Entity& e) {
-    if (++visits_ > limits_.max_entity_visits) {
-        throw Error(e.doc().file_name() + ": " + e.describe() +
-                    ": the block references of this file expand to more than " +
-                    std::to_string(limits_.max_entity_visits) +
-                    " entities; the file is too large to import");
-    }
-}
-
-void ImportWork::add_points(std::uint64_t count, const Entity& e) {
-    if (count > limits_.max_points - points_) {
-        throw Error(e.doc().file_name() + ": " + e.describe() + ": this file generates more than " +
-                    std::to_string(limits_.max_points) +
-                    " points (block references expanded); it is too large to import");
-    }
-    points_ += count;
-}
 
 void proc_entity(const Entity& e, const Document& doc, WorkingList& temp, ImportWork& work,
                  int depth) {
@@ -159,7 +100,7 @@ void proc_entity(const Entity& e, const Document& doc, WorkingList& temp, Import
             append(temp, arc_points(e, work.points_left()), false, e, work);
             break;
         case Kind::spline: {
-            std::vector<Point> pts = depth == 0 ? spline_points(e) : block_spline_points(e, work);
+            std::vector<Point> pts = depth == 0 ? spline_points(e) : work.block_spline(e);
             if (!pts.empty()) append(temp, std::move(pts), closed_flag(e), e, work);
             break;
         }

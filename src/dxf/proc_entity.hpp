@@ -2,13 +2,11 @@
 // The walk that turns entities into point sequences: one entity at a time, block references
 // expanded recursively into a working list of their own and transformed into the caller's.
 
-#include <cstdint>
-#include <unordered_map>
 #include <vector>
 
+#include "dxf/import_work.hpp"
 #include "dxf/read/document.hpp"
 #include "dxf/read/entity.hpp"
-#include "dxf/import.hpp"
 #include "model/geometry.hpp"
 
 namespace dxfclean::dxf {
@@ -22,26 +20,6 @@ using WorkingList = std::vector<WorkingPath>;
 
 // Entities deeper than this below the model space are ignored.
 constexpr int kMaxNestingDepth = 10;
-
-// The work of one import: counted against its limits (dxfclean::Error once they are exceeded),
-// and the flattened splines of blocks, which every reference to the block would otherwise
-// flatten again.
-class ImportWork {
-  public:
-    explicit ImportWork(const ImportLimits& limits) : limits_(limits) {}
-    void visit(const Entity& e);
-    void add_points(std::uint64_t count, const Entity& e);
-    std::uint64_t points_left() const { return limits_.max_points - points_; }
-
-    const std::vector<Point>* block_spline(std::uint32_t entity_index) const;
-    void keep_block_spline(std::uint32_t entity_index, const std::vector<Point>& points);
-
-  private:
-    ImportLimits limits_;
-    std::uint64_t points_ = 0;
-    std::uint64_t visits_ = 0;
-    std::unordered_map<std::uint32_t, std::vector<Point>> block_splines_;
-};
 
 // Appends what `e` contributes (zero or more pairs) to `temp`. `depth` is 0 in the model space
 // and one more inside each expanded block.

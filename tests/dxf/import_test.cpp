@@ -216,18 +216,24 @@ TEST(Import, ExpansionPastTheLimitsFailsTheFile) {
         file(insert("D"), block("D", line(0, 0, 1, 0) + insert("D") + insert("D")));
     const std::string empty_fanout =
         file(insert("E"), block("E", insert("E") + insert("E") + insert("E") + insert("E")));
+    // Model-space entities that are no block reference are counted by the walk alone.
+    std::string lines;
+    for (int i = 0; i < 6; ++i) lines += line(0, i, 1, i);
     const struct {
         std::string text;
         dxf::ImportLimits limits;
+        const char* who;
         const char* message;
     } cases[] = {
-        {doubling, {1000, 1'000'000}, "more than 1000 points"},
-        {empty_fanout, {1000, 5000}, "more than 5000 entities"},
+        {doubling, {1000, 1'000'000}, "INSERT", "more than 1000 points"},
+        {empty_fanout, {1000, 5000}, "INSERT", "more than 5000 entities"},
+        {file(lines), {11, 1000}, "LINE", "more than 11 points"},
     };
     for (const auto& c : cases) {
         const Imported r = import(c.text, "t.dxf", c.limits);
         EXPECT_TRUE(r.paths.empty());
-        EXPECT_NE(r.lines.find("DXF読み取りエラー: t.dxf: INSERT"), std::string::npos) << r.lines;
+        EXPECT_NE(r.lines.find(std::string("DXF読み取りエラー: t.dxf: ") + c.who), std::string::npos)
+            << r.lines;
         EXPECT_NE(r.lines.find(c.message), std::string::npos) << r.lines;
         EXPECT_NE(r.lines.find("parse: t.dxf → パス数=0"), std::string::npos);
     }

@@ -1,0 +1,39 @@
+#include "dxf/import_work.hpp"
+
+#include <string>
+
+#include "common/error.hpp"
+#include "dxf/entity_points.hpp"
+
+namespace dxfclean::dxf {
+
+void ImportWork::visit(const Entity& e) {
+    if (visits_ >= limits_.max_entity_visits) refuse_visits(e);
+    ++visits_;
+}
+
+void ImportWork::add_points(std::uint64_t count, const Entity& e) {
+    if (count > limits_.max_points - points_) refuse_points(e);
+    points_ += count;
+}
+
+void ImportWork::refuse_visits(const Entity& e) const {
+    throw Error(e.doc().file_name() + ": " + e.describe() +
+                ": the block references of this file expand to more than " +
+                std::to_string(limits_.max_entity_visits) +
+                " entities; the file is too large to import");
+}
+
+void ImportWork::refuse_points(const Entity& e) const {
+    throw Error(e.doc().file_name() + ": " + e.describe() + ": this file generates more than " +
+                std::to_string(limits_.max_points) +
+                " points (block references expanded); it is too large to import");
+}
+
+const std::vector<Point>& ImportWork::block_spline(const Entity& e) {
+    const auto it = block_splines_.find(e.index());
+    if (it != block_splines_.end()) return it->second;
+    return block_splines_.emplace(e.index(), spline_points(e)).first->second;
+}
+
+}  // namespace dxfclean::dxf
