@@ -135,6 +135,13 @@ std::size_t count_code(const Entity& e, int code) {
                                                   [code](const Tag& t) { return t.code == code; }));
 }
 
+// Group 70; 0 where it cannot be read.
+std::int64_t flags_of(const Entity& e) {
+    const Tag* tag = e.find(70);
+    std::int64_t flags = 0;
+    return tag && tag_int(*tag, e.doc().format(), flags) ? flags : 0;
+}
+
 std::vector<Point> flattened(const SplineData& data) {
     try {
         std::vector<Point> pts = flatten_spline(data, kSplineDistance);
@@ -224,6 +231,7 @@ std::vector<Point> spline_points(const Entity& e) {
     data.control_points = point_list(e, 10);
     data.fit_points = point_list(e, 11);
     data.closed = closed_flag(e);
+    data.periodic = (flags_of(e) & 2) != 0;
     // Flattening needs the whole definition: a list cut short by an unreadable value is no curve.
     const bool complete = spline_parameters(e, data) &&
                           data.control_points.size() == count_code(e, 10) &&
@@ -235,9 +243,7 @@ std::vector<Point> spline_points(const Entity& e) {
 }
 
 bool closed_flag(const Entity& e) {
-    const Tag* tag = e.find(70);
-    std::int64_t flags = 0;
-    return tag && tag_int(*tag, e.doc().format(), flags) && (flags & 1) != 0;
+    return (flags_of(e) & 1) != 0;
 }
 
 }  // namespace dxfclean::dxf

@@ -1,7 +1,7 @@
 #pragma once
 // A planar NURBS curve in homogeneous form and its exact evaluation (de Boor). The curve is its
-// control points, weights and knots over [knots[p], knots[n]] (n control points), whatever a file
-// says about closed or periodic: control points are never wrapped.
+// control points, weights and knots over [knots[p], knots[n]] (n control points); a SPLINE stored
+// in the periodic form is wrapped into this form first (spline_periodic.hpp).
 
 #include <cstddef>
 #include <utility>

@@ -7,6 +7,7 @@
 #include "common/error.hpp"
 #include "dxf/curves/nurbs_fit.hpp"
 #include "dxf/curves/nurbs_flatten.hpp"
+#include "dxf/curves/spline_periodic.hpp"
 
 namespace dxfclean::dxf {
 
@@ -112,7 +113,8 @@ Nurbs control_point_curve(const SplineData& s) {
 }  // namespace
 
 Nurbs spline_curve(const SplineData& s) {
-    if (!s.control_points.empty()) return control_point_curve(s);
+    if (!s.control_points.empty())
+        return control_point_curve(is_periodic_form(s) ? wrapped_form(s) : s);
     if (s.fit_points.empty()) throw Error("spline has neither control points nor fit points");
     if (s.fit_points.size() > kMaxPoints)
         throw Error("spline has too many fit points (" + str(s.fit_points.size()) + ")");

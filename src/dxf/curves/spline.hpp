@@ -19,6 +19,7 @@ struct SplineData {
     std::optional<Point> start_tangent;  // groups 12/22
     std::optional<Point> end_tangent;    // groups 13/23
     bool closed = false;                 // flag 1
+    bool periodic = false;               // flag 2
 };
 
 // Points along the curve from its start to its end, none farther than `max_distance` from the
@@ -27,8 +28,9 @@ struct SplineData {
 std::vector<Point> flatten_spline(const SplineData& spline, double max_distance);
 
 // The curve a SPLINE stands for: its control points, weights and knots (an open uniform knot
-// vector where none are stored), or the cubic through its fit points when it has no control
-// points. The closed flag changes nothing. Throws dxfclean::Error on inconsistent or unusable
+// vector where none are stored; the periodic form wrapped, see spline_periodic.hpp), or the
+// cubic through its fit points when it has no control points. Otherwise the closed and periodic
+// flags change nothing. Throws dxfclean::Error on inconsistent or unusable
 // data (counts that do not match, decreasing knots, values that are not finite numbers, a degree
 // outside 1..32, more data than can be processed).
 Nurbs spline_curve(const SplineData& spline);

@@ -106,8 +106,13 @@ void Auditor::check_spline(std::uint32_t index) {
                 previous = value;
             }
         }
+        const auto count = static_cast<std::int64_t>(knots.size());
         const auto expected = static_cast<std::int64_t>(controls) + degree + 1;
-        if (static_cast<std::int64_t>(knots.size()) != expected || decreasing) {
+        // A closed curve may be stored in its periodic form, one knot more than control points.
+        std::int64_t flags = 0;
+        const bool closed = declared(doc_, tags_of(doc_, index, 70), flags) && (flags & 3) != 0;
+        const bool periodic_form = closed && count == static_cast<std::int64_t>(controls) + 1;
+        if ((count != expected && !periodic_form) || decreasing) {
             add(e.describe() + ": " + std::to_string(knots.size()) + " knots" +
                     (decreasing ? " that decrease" : "") + " for " + std::to_string(controls) +
                     " control points of degree " + std::to_string(degree) + "; knots dropped",

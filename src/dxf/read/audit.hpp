@@ -3,8 +3,9 @@
 // mends what can be mended without inventing geometry:
 // - declared counts (LWPOLYLINE 90, SPLINE 72/73/74) that disagree with the data: the count is
 //   dropped (nothing reads it; the data wins);
-// - SPLINE knot vectors that do not fit the control points and degree, or that decrease: the
-//   knots are dropped, so the curve is evaluated on a uniform clamped vector;
+// - SPLINE knot vectors that do not fit the control points and degree (n + p + 1 knots, or n + 1
+//   for the periodic form of a closed spline), or that decrease: the knots are dropped, so the
+//   curve is evaluated on a uniform clamped vector;
 // - SPLINE weights whose number differs from that of the control points: the weights are dropped;
 // - INSERTs of blocks that do not exist, and blocks that refer to themselves through INSERTs:
 //   reported only (expansion yields nothing for the first and stops at its depth bound for the

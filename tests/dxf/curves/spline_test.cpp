@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <random>
 #include <string>
 
+#include "common/console.hpp"
 #include "common/error.hpp"
 #include "dxf/curves/nurbs.hpp"
+#include "dxf/import.hpp"
 #include "model/primitives.hpp"
 
 using namespace dxfclean;
@@ -136,12 +139,123 @@ TEST(Spline, MissingKnotsMeanOpenUniformClamped) {
     expect_faithful(bare, pts);
 }
 
-TEST(Spline, ClosedFlagNeverWrapsControlPoints) {
+TEST(Spline, FlagsAloneNeverWrapControlPoints) {
     SplineData s = control_spline(3, {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
     const std::vector<Point> open = dxf::flatten_spline(s, kMaxDistance);
     s.closed = true;
     EXPECT_EQ(dxf::flatten_spline(s, kMaxDistance), open);
+    s.periodic = true;
+    EXPECT_EQ(dxf::flatten_spline(s, kMaxDistance), open);
     EXPECT_EQ(open.back(), (Point{0, 10}));
+}
+
+namespace {
+
+// A closed curve written out as an ordinary rational B-spline: control points, weights and
+// knots as a reader of the periodic form must end up with them.
+struct Wrapped {
+    int degree;
+    std::vector<Point> control;
+    std::vector<double> weights, knots;
+};
+
+// Plain de Boor on homogeneous points, independent of the importer's NURBS code.
+Point de_boor(const Wrapped& c, double u) {
+    const auto p = static_cast<std::size_t>(c.degree);
+    const std::vector<double>& t = c.knots;
+    std::size_t k = p;
+    while (k + 1 < c.control.size() && t[k + 1] <= u) ++k;
+    std::vector<std::array<double, 3>> d;
+    for (std::size_t j = 0; j <= p; ++j) {
+        const Point q = c.control[j + k - p];
+        const double w = c.weights[j + k - p];
+        d.push_back({q.x * w, q.y * w, w});
+    }
+    for (std::size_t r = 1; r <= p; ++r) {
+        for (std::size_t j = p; j >= r; --j) {
+            const double a = (u - t[j + k - p]) / (t[j + 1 + k - r] - t[j + k - p]);
+            for (int i = 0; i < 3; ++i) d[j][i] = (1 - a) * d[j - 1][i] + a * d[j][i];
+        }
+    }
+    return {d[p][0] / d[p][2], d[p][1] / d[p][2]};
+}
+
+// The curve over [t_p, t_(p+n)], n = control points less the p wrapped ones, densely sampled.
+std::vector<Point> sampled(const Wrapped& c) {
+    const std::size_t p = static_cast<std::size_t>(c.degree), n = c.control.size() - p;
+    std::vector<Point> out;
+    for (std::size_t k = p; k < p + n; ++k) {
+        for (int i = 0; i < 500; ++i)
+            out.push_back(de_boor(c, c.knots[k] + (c.knots[k + 1] - c.knots[k]) * (i / 500.0)));
+    }
+    out.push_back(out.front());
+    return out;
+}
+
+// Both ways within the distance: every sample of the true curve near the polyline, every point
+// of the polyline near the (densely sampled) curve; and the polyline closes on itself.
+void expect_closed_curve(const std::vector<Point>& poly, const Wrapped& truth, const char* what) {
+    const std::vector<Point> curve = sampled(truth);
+    ASSERT_GE(poly.size(), 3u) << what;
+    EXPECT_LE(distance(poly.front(), poly.back()), 1e-6) << what;
+    double worst = 0;
+    for (const Point& q : curve) worst = std::max(worst, distance_to_polyline(q, poly));
+    for (const Point& q : poly) worst = std::max(worst, distance_to_polyline(q, curve));
+    EXPECT_LE(worst, kMaxDistance) << what;
+}
+
+// The closed rational cubic of a real file, stored in the periodic form: four control points
+// that wrap around, weights 3, 1, 1, 1, knots 0 to 4, flags closed, periodic, rational.
+const std::vector<Point> kRealControl = {{0, 0}, {1250, 1560}, {3130, 610}, {2250, 1250}};
+const Wrapped kRealTruth = {
+    3,
+    {{0, 0}, {1250, 1560}, {3130, 610}, {2250, 1250}, {0, 0}, {1250, 1560}, {3130, 610}},
+    {3, 1, 1, 1, 3, 1, 1},
+    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}};
+
+}  // namespace
+
+// n control points and n + 1 knots: the control points wrap and the curve closes on itself.
+// With n + p + 1 knots the file holds the wrapped form already and the curve is taken as stored.
+TEST(Spline, PeriodicFormRunsAroundTheWrappedCurve) {
+    const auto flagged = [](SplineData s, bool closed, bool periodic) {
+        s.closed = closed;
+        s.periodic = periodic;
+        return s;
+    };
+    const SplineData real = control_spline(3, kRealControl, {0, 1, 2, 3, 4}, {3, 1, 1, 1});
+    const std::vector<Point> five = {{0, 0}, {40, -10}, {60, 30}, {20, 50}, {-20, 20}};
+    const struct {
+        const char* what;
+        SplineData s;
+        Wrapped truth;
+    } cases[] = {
+        {"closed, periodic", flagged(real, true, true), kRealTruth},
+        {"closed only", flagged(real, true, false), kRealTruth},
+        {"wrapped as CAD programs store it",
+         flagged(control_spline(3, kRealTruth.control, kRealTruth.knots, kRealTruth.weights), true,
+                 true),
+         kRealTruth},
+        {"uneven knots, periodic only",
+         flagged(control_spline(2, five, {0, 1, 3, 4, 7, 9}), false, true),
+         {2,
+          {five[0], five[1], five[2], five[3], five[4], five[0], five[1]},
+          {1, 1, 1, 1, 1, 1, 1},
+          {0, 1, 3, 4, 7, 9, 10, 12, 13, 16}}},
+    };
+    for (const auto& c : cases) {
+        expect_closed_curve(dxf::flatten_spline(c.s, kMaxDistance), c.truth, c.what);
+    }
+}
+
+// The same entity read from a file: the audit keeps its knots and the import closes the path.
+TEST(Spline, PeriodicSplineOfAFileImportsAsItsClosedCurve) {
+    const std::string path = std::string(DXFCLEAN_SOURCE_DIR) + "/tests/data/periodic_spline.dxf";
+    console::Capture capture;
+    const PathList paths = dxf::parse(path);
+    ASSERT_EQ(paths.size(), 1u) << capture.lines();
+    EXPECT_TRUE(paths[0].closed);
+    expect_closed_curve(paths[0].points, kRealTruth, "file");
 }
 
 namespace {

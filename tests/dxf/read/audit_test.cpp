@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "../dxf_text.hpp"
 #include "dxf/read/entity.hpp"
 #include "dxf/read/reader.hpp"
-#include "../dxf_text.hpp"
 
 using namespace dxfclean;
 using namespace dxftest;
@@ -17,22 +17,20 @@ std::vector<std::string> messages(const dxf::Auditor& auditor) {
     return out;
 }
 
+// A SPLINE of degree 2 with the control points (0, 0), (1, 1), (2, 0), `head` after its degree.
+std::string quadratic_spline(const Tags& head, const std::vector<std::string>& knots) {
+    Tags tags{{0, "SPLINE"}};
+    tags.insert(tags.end(), head.begin(), head.end());
+    tags.push_back({71, "2"});
+    for (const std::string& k : knots) tags.push_back({40, k});
+    tags.insert(tags.end(), {{10, "0"}, {20, "0"}, {10, "1"}, {20, "1"}, {10, "2"}, {20, "0"}});
+    return ascii(tags);
+}
+
 TEST(Audit, FindsAndMendsInconsistencies) {
-    const std::string spline_bad_knots = ascii({{0, "SPLINE"},
-                                                {5, "S1"},
-                                                {71, "2"},
-                                                {72, "4"},
-                                                {73, "3"},
-                                                {40, "0"},
-                                                {40, "0"},
-                                                {40, "1"},
-                                                {40, "1"},
-                                                {10, "0"},
-                                                {20, "0"},
-                                                {10, "1"},
-                                                {20, "1"},
-                                                {10, "2"},
-                                                {20, "0"}});
+    // Four knots for three control points: no fit for degree 2 without the periodic flag.
+    const std::string spline_bad_knots =
+        quadratic_spline({{5, "S1"}, {72, "4"}, {73, "3"}}, {"0", "0", "1", "1"});
     const std::string spline_bad_weights = ascii({{0, "SPLINE"},
                                                   {5, "S2"},
                                                   {71, "1"},
@@ -78,9 +76,12 @@ TEST(Audit, FindsAndMendsInconsistencies) {
 }
 
 TEST(Audit, CleanDrawingHasNoIssues) {
-    dxf::Document doc = dxf::read_bytes(
-        file(lwpolyline({{"0", "0"}, {"1", "0"}}) + insert("A"), block("A", line(0, 0, 1, 1))),
-        "t.dxf");
+    // A closed spline in its periodic form: one knot more than control points.
+    const std::string periodic = quadratic_spline({{70, "2"}}, {"0", "1", "2", "3"});
+    dxf::Document doc =
+        dxf::read_bytes(file(lwpolyline({{"0", "0"}, {"1", "0"}}) + insert("A") + periodic,
+                             block("A", line(0, 0, 1, 1))),
+                        "t.dxf");
     EXPECT_TRUE(dxf::audit(doc).issues().empty());
 }
 
