@@ -15,12 +15,14 @@ namespace {
 // Import reports a file it could not read with this line and returns an empty drawing.
 constexpr std::string_view import_error_prefix = "DXF読み取りエラー: ";
 
-PathList import_dxf(const std::string& path) {
+}  // namespace
+
+dxf::ImportedDrawing import_dxf_file(const std::string& path) {
     OrderedCapture log;
-    PathList paths;
+    dxf::ImportedDrawing drawing;
     {
         console::ScopedSink scope(log);
-        paths = dxf::parse(path);
+        drawing = dxf::import_drawing(path);
     }
     log.replay();
     if (const std::string* error = log.find_line(import_error_prefix)) {
@@ -28,10 +30,8 @@ PathList import_dxf(const std::string& path) {
         if (reason.rfind(path + ": ", 0) == 0) reason.erase(0, path.size() + 2);  // named already
         throw Error(path + ": cannot import: " + reason);
     }
-    return paths;
+    return drawing;
 }
-
-}  // namespace
 
 std::optional<FileFormat> format_of(const std::string& path) {
     std::string ext = dxf::file_extension(path);
@@ -46,7 +46,7 @@ dxf::JsonDrawing load_drawing(const std::string& path) {
     const auto format = format_of(path);
     if (!format) throw Error(path + ": not a .dxf or .json file");
     if (*format == FileFormat::json) return dxf::read_json_file(path);
-    return {import_dxf(path), std::nullopt};
+    return {import_dxf_file(path).paths, std::nullopt};
 }
 
 void save_drawing(const std::string& path, const dxf::JsonDrawing& drawing) {

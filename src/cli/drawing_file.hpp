@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "dxf/import.hpp"
 #include "dxf/json_io.hpp"
 
 namespace dxfclean::cli {
@@ -17,6 +18,9 @@ std::optional<FileFormat> format_of(const std::string& path);
 // Reads `path`. DXF import prints its own console lines; a DXF file that import could not read
 // is a failure here. Throws dxfclean::Error naming the file and the problem.
 dxf::JsonDrawing load_drawing(const std::string& path);
+
+// The same for a DXF file, keeping the drawing's length unit.
+dxf::ImportedDrawing import_dxf_file(const std::string& path);
 
 // Writes `drawing` to `path`; a .dxf file holds only the paths. The target is replaced in one
 // step, so a failure leaves no partial file. Throws dxfclean::Error naming the file.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <condition_variable>
@@ -25,7 +26,7 @@ struct OptimizeArgs {
     std::optional<std::string> out_dir;
     unsigned jobs = 0;
     bool json = false;
-    std::vector<OutputFormat> formats = {OutputFormat::dxf};
+    std::vector<OutputFormat> formats;  // DXF alone unless --format says otherwise
     std::vector<std::string> inputs;
 };
 
@@ -49,11 +50,17 @@ std::optional<OptimizeArgs> parse_optimize_args(const std::vector<std::string>& 
             parsed.out_dir = *dir;
         } else if (auto jobs = reader.option({"-j", "--jobs"})) {
             parsed.jobs = parse_jobs(*jobs);
+        } else if (auto formats = reader.option({"--format"})) {
+            for (OutputFormat format : parse_formats(*formats))
+                if (std::find(parsed.formats.begin(), parsed.formats.end(), format) ==
+                    parsed.formats.end())
+                    parsed.formats.push_back(format);
         } else {
             parsed.inputs.push_back(reader.operand());
         }
     }
     if (parsed.inputs.empty()) throw UsageError("optimize: no file or folder given");
+    if (parsed.formats.empty()) parsed.formats = {OutputFormat::dxf};
     if (parsed.jobs == 0) parsed.jobs = std::max(1u, std::thread::hardware_concurrency());
     return parsed;
 }

@@ -11,19 +11,23 @@
 #include "cli/drawing_file.hpp"
 #include "cli/interrupt.hpp"
 #include "common/error.hpp"
-#include "dxf/export.hpp"
 #include "model/bbox.hpp"
 
 namespace dxfclean::cli {
 namespace {
 
-void count_overlaps(const PathList& paths, const Extents& extents, FileOutcome& outcome) {
+// The overlaps found, or nothing when detection failed (the outcome says why).
+std::optional<std::vector<OverlapSpan>> find_overlaps(const PathList& paths,
+                                                      const Extents& extents,
+                                                      FileOutcome& outcome) {
     std::vector<OverlapSpan> spans;
     try {
         cleanup::check_overlap(paths, extents, spans);
         outcome.overlaps = spans.size();
+        return spans;
     } catch (const std::exception& e) {
         outcome.overlap_error = e.what();
+        return std::nullopt;
     }
 }
 
@@ -41,20 +45,22 @@ void optimize_into(FileOutcome& outcome, std::size_t index, OutputClaims& claims
     ClaimGuard claim(claims, index);
     if (!file.problem.empty()) throw Error(file.problem);
     if (const std::string taken = claims.wait_for_rivals(index); !taken.empty()) throw Error(taken);
-    PathList paths = load_drawing(file.source).paths;
+    dxf::ImportedDrawing drawing = import_dxf_file(file.source);
     claim.take();
+    dxf::JsonDrawing result{std::move(drawing.paths), std::nullopt};
+    PathList& paths = result.paths;
     outcome.paths_before = paths.size();
     // Overlap detection keeps to the extents from before the run, as the preview window does.
     const Extents extents = extents_or_zero(paths);
     const bool cleaned = cleanup::run_clean_steps(paths);
-    count_overlaps(paths, extents, outcome);
+    result.overlaps = find_overlaps(paths, extents, outcome);
     outcome.after = count_paths(paths);
     if (!cleaned) throw Error("the optimisation failed; nothing saved");
     WriteScope writing;
     if (!writing.allowed()) throw Error("interrupted; nothing saved");
     for (const PlannedOutput& output : file.outputs) {
         make_folder_for(output.path);
-        dxf::export2dxf(output.path, paths);
+        write_output(output.format, output.path, result, drawing.insunits);
     }
 }
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "cli/usage.hpp"
+#include "dxf/export.hpp"
+#include "dxf/units.hpp"
+#include "dxf/write/svg_writer.hpp"
 
 namespace dxfclean::cli {
 namespace {
@@ -38,6 +41,21 @@ std::vector<OutputFormat> parse_formats(std::string_view list) {
             formats.push_back(*known);
         if (comma == list.size()) return formats;
         start = comma + 1;
+    }
+}
+
+void write_output(OutputFormat format, const std::string& path, const dxf::JsonDrawing& result,
+                  std::int64_t insunits) {
+    switch (format) {
+        case OutputFormat::dxf:
+            dxf::export2dxf(path, result.paths);
+            return;
+        case OutputFormat::svg:
+            dxf::write_svg_file(path, result.paths, dxf::millimetres_per_unit(insunits));
+            return;
+        case OutputFormat::json:
+            dxf::write_json_file(path, result);
+            return;
     }
 }
 

@@ -2,9 +2,12 @@
 // The files "optimize" writes for each drawing: DXF (the default), SVG for laser software, and
 // the JSON interchange format, chosen with --format.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "dxf/json_io.hpp"
 
 namespace dxfclean::cli {
 
@@ -16,5 +19,11 @@ std::string_view extension_of(OutputFormat format);
 // "dxf,svg" gives {dxf, svg}: in the order given, each once. Throws UsageError for an empty list
 // or an unknown name.
 std::vector<OutputFormat> parse_formats(std::string_view list);
+
+// Writes the cleaned drawing to `path` in `format`, replacing the file in one step: DXF holds the
+// paths, SVG the paths at the physical size the $INSUNITS code `insunits` gives, JSON the paths
+// and the overlaps found. Throws dxfclean::Error naming the file.
+void write_output(OutputFormat format, const std::string& path, const dxf::JsonDrawing& result,
+                  std::int64_t insunits);
 
 }  // namespace dxfclean::cli

@@ -13,7 +13,7 @@ Commands:
   info FILE...                      paths, points, bounding box and read time of each file
   run [--steps STEP,...] [--extents MINX,MINY,MAXX,MAXY] IN OUT
                                     runs single cleanup steps in the given order
-  optimize [-o DIR] [-j N] [--json] FILE_OR_FOLDER...
+  optimize [-o DIR] [-j N] [--json] [--format dxf,svg,json] FILE_OR_FOLDER...
                                     the full optimisation of every DXF file found
 
 Files ending in .dxf are read and written as DXF, files ending in .json in the interchange format
@@ -67,12 +67,13 @@ Exit status: 0 success, 1 failure, 2 wrong usage, 130 interrupted.
 }
 
 std::string_view optimize_help() {
-    return R"(Usage: dxfclean-cli optimize [-o DIR] [-j N] [--json] FILE_OR_FOLDER...
+    return R"(Usage: dxfclean-cli optimize [-o DIR] [-j N] [--json] [--format LIST] FILE_OR_FOLDER...
 
 Collects the DXF files named or found in the folders (recursively, hidden names skipped), runs
-the optimisation on each and saves "<name>[最適化済み].dxf" beside the source or in DIR.
-In DIR the folders below each named folder are mirrored (optimize -o out drawings writes
-out/sub/part[最適化済み].dxf for drawings/sub/part.dxf); a file named itself goes to DIR.
+the optimisation on each and saves "<name>[最適化済み].dxf" (or what --format asks for) beside
+the source or in DIR. In DIR the folders below each named folder are mirrored ("optimize -o out
+drawings" writes out/sub/part[最適化済み].dxf for drawings/sub/part.dxf); a file named itself
+goes to DIR.
 When two files would write the same output, the first one that can be read takes it and the
 other fails. Files named "...[最適化済み].dxf" are outputs of an earlier run and are skipped.
 A source file is never written over. A file that fails is not saved.
@@ -81,6 +82,12 @@ Options:
   -o, --output DIR   folder for the outputs (created when missing, like its subfolders)
   -j, --jobs N       files processed at once (default: the number of processors)
   --json             one JSON object per file on standard output; other lines go to standard error
+  --format LIST      what to write, comma-separated, in this order (default: dxf):
+                       dxf   "<name>[最適化済み].dxf", lines and light-weight polylines (R2010)
+                       svg   "<name>[最適化済み].svg" for laser software: one path per polyline,
+                             closed black, open red, no fill, y up, width and height in mm
+                             from the drawing's $INSUNITS (millimetres when it has none)
+                       json  "<name>[最適化済み].json", the interchange format with the overlaps
 
 Per file one line: paths before and after, closed and open paths after, overlaps remaining,
 seconds taken. Ctrl+C stops cleanly: no new file starts, files in progress are finished and

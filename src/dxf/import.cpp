@@ -35,22 +35,23 @@ PathList import_document(Document& doc, const ImportLimits& limits) {
 }
 
 // One guard around reading, audit, walk and path building: any failure gives an empty drawing.
-PathList guarded_import(const std::string& name, const ImportLimits& limits,
-                        const std::function<Document()>& read) {
-    PathList result;
+ImportedDrawing guarded_import(const std::string& name, const ImportLimits& limits,
+                               const std::function<Document()>& read) {
+    ImportedDrawing result;
     try {
         Document doc = read();
-        result = import_document(doc, limits);
+        result.insunits = doc.insunits();
+        result.paths = import_document(doc, limits);
     } catch (const std::exception& e) {
-        result.clear();
+        result = {};
         console::line(std::string("DXF読み取りエラー: ") + e.what());
         console::trace_exception(e);
     } catch (...) {
-        result.clear();
+        result = {};
         console::line("DXF読み取りエラー: unknown failure");
         console::trace("Traceback: unknown exception\n");
     }
-    console::line("parse: " + name + " → パス数=" + std::to_string(result.size()));
+    console::line("parse: " + name + " → パス数=" + std::to_string(result.paths.size()));
     return result;
 }
 
@@ -61,11 +62,15 @@ PathList parse(const std::string& filename) {
 }
 
 PathList parse(const std::string& filename, const ImportLimits& limits) {
+    return import_drawing(filename, limits).paths;
+}
+
+ImportedDrawing import_drawing(const std::string& filename, const ImportLimits& limits) {
     return guarded_import(filename, limits, [&] { return read_file(filename); });
 }
 
 PathList parse_bytes(std::string_view bytes, const std::string& name, const ImportLimits& limits) {
-    return guarded_import(name, limits, [&] { return read_bytes(bytes, name); });
+    return guarded_import(name, limits, [&] { return read_bytes(bytes, name); }).paths;
 }
 
 std::vector<Point> transf(const std::vector<Point>& pts, double insert_x, double insert_y,

@@ -24,6 +24,14 @@ struct ImportLimits {
 PathList parse(const std::string& filename);
 PathList parse(const std::string& filename, const ImportLimits& limits);
 
+// What an import gives besides the paths: the drawing's length unit, for outputs with a
+// physical size. The paths are exactly those parse() returns.
+struct ImportedDrawing {
+    PathList paths;
+    std::int64_t insunits = 0;  // the header's $INSUNITS code; 0 when absent or on failure
+};
+ImportedDrawing import_drawing(const std::string& filename, const ImportLimits& limits = {});
+
 // The same for a file already in memory; `name` stands for the file in every console line.
 PathList parse_bytes(std::string_view bytes, const std::string& name,
                      const ImportLimits& limits = {});

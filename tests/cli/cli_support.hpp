@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -81,6 +82,18 @@ inline CliResult run_cli(const std::vector<std::string>& args, const TempDir& di
     r.err = read_file(err_path);
     fs::remove(out_path);
     fs::remove(err_path);
+    return r;
+}
+
+// Runs a shell command; its exit status and what it wrote on standard output and error.
+inline CliResult run_shell(const std::string& command) {
+    CliResult r;
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return r;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) r.out.append(buf, n);
+    const int wstatus = ::pclose(pipe);
+    r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
     return r;
 }
 

@@ -42,6 +42,8 @@ class Document {
     const std::string& acad_version() const {
         return acad_version_;
     }  // "" when the header has none
+    // The header's $INSUNITS code (the drawing's length unit); 0 (unitless) when it has none.
+    std::int64_t insunits() const { return insunits_; }
     const std::vector<std::string>& sections() const { return sections_; }
 
     // Top-level model-space entities (paper-space ones left out), in file order.
@@ -75,6 +77,7 @@ class Document {
     Format format_ = Format::ascii;
     TextEncoding encoding_;
     std::string acad_version_;
+    std::int64_t insunits_ = 0;
     std::vector<std::string> sections_;
     std::vector<Tag, BigAllocator<Tag>> tags_;
     std::vector<EntityRecord> entities_;

@@ -91,6 +91,9 @@ void DocumentBuilder::other_tag(const Tag& tag) {
             doc_.acad_version_ = printable(trim(tag.value()));
         } else if (tag.code == 3 && header_variable_ == "$DWGCODEPAGE") {
             codepage_name_ = trim(tag.value());
+        } else if (tag.code == 70 && header_variable_ == "$INSUNITS") {
+            std::int64_t units = 0;
+            if (tag_int(tag, doc_.format_, units)) doc_.insunits_ = units;
         }
     } else if (in_block_header_) {
         // The name is group 2; some writers only fill group 3.

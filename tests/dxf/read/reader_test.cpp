@@ -182,4 +182,28 @@ TEST(Reader, DocumentGroupsEntities) {
     EXPECT_EQ(circle.real(41), std::nullopt);
 }
 
+// The length unit travels from the header beside the geometry; spellings as in real files, and
+// binary files carry it as a 16-bit integer.
+TEST(Reader, KeepsTheHeaderLengthUnit) {
+    struct Case {
+        const char* what;
+        Tags header;
+        std::int64_t insunits;
+    };
+    const Case cases[] = {
+        {"inches", {{9, "$INSUNITS"}, {70, "1"}}, 1},
+        {"padded metres after other variables",
+         {{9, "$ACADVER"}, {1, "AC1015"}, {9, "$INSUNITS"}, {70, "     6"}}, 6},
+        {"code 70 of another variable", {{9, "$MEASUREMENT"}, {70, "1"}}, 0},
+        {"no header variable", {}, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string text = file(line(0, 0, 1, 1), "", section("HEADER", ascii(c.header)));
+        EXPECT_EQ(dxf::read_bytes(text, "t.dxf").insunits(), c.insunits) << c.what;
+        EXPECT_EQ(dxf::read_bytes(dxf::ascii_to_binary(text, false), "t.dxf").insunits(),
+                  c.insunits)
+            << c.what << " (binary)";
+    }
+}
+
 }  // namespace

@@ -1,0 +1,145 @@
+#include "dxf/write/svg_writer.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "common/error.hpp"
+#include "dxf/write/dxf_writer_file.hpp"
+
+namespace dxfclean::dxf {
+namespace {
+
+constexpr std::size_t kChunk = 1 << 20;
+constexpr double kStrokeMillimetres = 0.1;  // a hairline, as laser software expects
+
+void append_number(std::string& out, double value) {
+    if (!std::isfinite(value)) throw Error("a coordinate is not a finite number");
+    char buf[32];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
+}
+
+bool drawn(const Path& path) {
+    return path.points.size() >= 2;
+}
+
+// The viewBox in drawing units: the bounding box of the drawn paths. A side of length zero (a
+// drawing that is one straight axis-parallel line, or nothing) becomes one unit about the
+// drawing, since a viewBox without area shows nothing.
+struct Frame {
+    double x = 0, y = 0, width = 1, height = 1;
+    double flip = 1;  // the group maps y to flip - y, keeping the box where it is
+};
+
+Frame frame_of(const PathList& paths) {
+    bool any = false;
+    double minx = 0, miny = 0, maxx = 0, maxy = 0;
+    for (const Path& path : paths) {
+        if (!drawn(path)) continue;
+        for (const Point& p : path.points) {
+            if (!std::isfinite(p.x) || !std::isfinite(p.y))
+                throw Error("a coordinate is not a finite number");
+            if (!any) {
+                minx = maxx = p.x;
+                miny = maxy = p.y;
+                any = true;
+            }
+            minx = std::min(minx, p.x);
+            maxx = std::max(maxx, p.x);
+            miny = std::min(miny, p.y);
+            maxy = std::max(maxy, p.y);
+        }
+    }
+    Frame frame{minx, miny, maxx - minx, maxy - miny, miny + maxy};
+    if (frame.width == 0) {
+        frame.x -= 0.5;
+        frame.width = 1;
+    }
+    if (frame.height == 0) {
+        frame.y -= 0.5;
+        frame.height = 1;
+    }
+    if (!std::isfinite(frame.width) || !std::isfinite(frame.height) || !std::isfinite(frame.flip))
+        throw Error("the drawing is too large for an SVG viewBox");
+    return frame;
+}
+
+void append_length(std::string& out, const char* name, double millimetres) {
+    if (!std::isfinite(millimetres)) throw Error("the drawing is too large for its unit");
+    out += ' ';
+    out += name;
+    out += "=\"";
+    append_number(out, millimetres);
+    out += "mm\"";
+}
+
+void append_header(std::string& out, const Frame& frame, double mm_per_unit) {
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"";
+    append_length(out, "width", frame.width * mm_per_unit);
+    append_length(out, "height", frame.height * mm_per_unit);
+    out += " viewBox=\"";
+    append_number(out, frame.x);
+    out += ' ';
+    append_number(out, frame.y);
+    out += ' ';
+    append_number(out, frame.width);
+    out += ' ';
+    append_number(out, frame.height);
+    out += "\">\n<g transform=\"matrix(1 0 0 -1 0 ";
+    append_number(out, frame.flip);
+    out += ")\" stroke-width=\"";
+    append_number(out, kStrokeMillimetres / mm_per_unit);
+    out += "\" stroke-linejoin=\"round\" stroke-linecap=\"round\">\n";
+}
+
+void append_path(std::string& out, const Path& path) {
+    out += path.closed ? "<path fill=\"none\" stroke=\"#000000\" d=\""
+                       : "<path fill=\"none\" stroke=\"#ff0000\" d=\"";
+    char command = 'M';
+    for (const Point& p : path.points) {
+        out += command;
+        append_number(out, p.x);
+        out += ' ';
+        append_number(out, p.y);
+        command = 'L';
+    }
+    if (path.closed) out += 'Z';
+    out += "\"/>\n";
+}
+
+}  // namespace
+
+void write_svg(const PathList& paths, double millimetres_per_unit,
+               const std::function<void(std::string_view)>& out) {
+    if (!(millimetres_per_unit > 0) || !std::isfinite(millimetres_per_unit))
+        throw Error("the unit of the drawing has no positive length");
+    std::string buffer;
+    append_header(buffer, frame_of(paths), millimetres_per_unit);
+    for (const Path& path : paths) {
+        if (!drawn(path)) continue;
+        append_path(buffer, path);
+        if (buffer.size() >= kChunk) {
+            out(buffer);
+            buffer.clear();
+        }
+    }
+    buffer += "</g>\n</svg>\n";
+    out(buffer);
+}
+
+void write_svg_file(const std::string& filepath, const PathList& paths,
+                    double millimetres_per_unit) {
+    try {
+        ReplacingFile file(filepath);
+        write_svg(paths, millimetres_per_unit,
+                  [&file](std::string_view chunk) { file.write(chunk); });
+        file.commit();
+    } catch (const Error& e) {
+        const std::string message = e.what();
+        if (message.rfind("cannot write ", 0) == 0) throw;
+        throw Error("cannot write " + filepath + ": " + message);
+    }
+}
+
+}  // namespace dxfclean::dxf
