@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "common/error.hpp"
-#include "dxf/write/dxf_writer_file.hpp"
 #include "dxf/json_cursor.hpp"
-#include "dxf/read/whole_file.hpp"
+#include "dxf/read/file_bytes.hpp"
+#include "dxf/write/dxf_writer_file.hpp"
 
 namespace dxfclean::dxf {
 namespace {
@@ -177,7 +177,8 @@ void append_json_number(std::string& out, double value) {
 }
 
 JsonDrawing read_json_file(const std::string& path) {
-    return parse_json_drawing(read_whole_file(path), path);
+    const ByteBuffer bytes = read_file_bytes(path);
+    return parse_json_drawing(std::string_view(bytes.data(), bytes.size()), path);
 }
 
 void write_json_file(const std::string& path, const JsonDrawing& drawing) {

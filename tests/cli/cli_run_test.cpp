@@ -94,7 +94,8 @@ TEST(CliProgram, FailuresNameTheFileAndExitWithOne) {
         << r.out;
     EXPECT_NE(r.err.find(bad + ": line 2: expected ',' or '}' after a member of a path, found ']'"),
               std::string::npos) << r.err;
-    EXPECT_NE(r.err.find(missing + ": cannot read: No such file or directory"), std::string::npos);
+    EXPECT_NE(r.err.find("cannot read '" + missing + "': No such file or directory"),
+              std::string::npos);
 
     r = run_cli({"run", bad, dir.path("out.json")}, dir);
     EXPECT_EQ(r.status, 1);

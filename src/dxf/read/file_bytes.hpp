@@ -1,5 +1,6 @@
 #pragma once
-// The whole content of a file in one buffer, read with a single pass.
+// The whole content of a file in one buffer, read with a single pass: the one way the program
+// reads an input file (DXF or JSON), so that every unreadable file is reported alike.
 
 #include <string>
 
@@ -7,7 +8,8 @@
 
 namespace dxfclean::dxf {
 
-// Throws dxfclean::Error naming the file and the reason when it cannot be read.
+// Throws dxfclean::Error "cannot read '<path>': <reason>" when it cannot be read (folders and
+// other files that are no regular file included). The descriptor is closed on every path.
 ByteBuffer read_file_bytes(const std::string& path);
 
 }  // namespace dxfclean::dxf
