@@ -1,6 +1,8 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -25,6 +27,16 @@ class IconvHandle {
     iconv_t cd_;
 };
 
+// One converter per charset and thread, opened on first use and closed when the thread ends,
+// instead of one per string: a file can hold hundreds of thousands of strings. A charset the
+// library lacks is remembered as such.
+const IconvHandle& converter(const char* charset) {
+    thread_local std::map<std::string, IconvHandle, std::less<>> handles;
+    const auto it = handles.find(std::string_view(charset));
+    if (it != handles.end()) return it->second;
+    return handles.try_emplace(charset, charset).first->second;
+}
+
 std::string ascii_only(std::string_view bytes) {
     std::string out;
     for (char c : bytes) {
@@ -40,8 +52,10 @@ std::string ascii_only(std::string_view bytes) {
 }  // namespace
 
 std::string decode_with_iconv(std::string_view bytes, const char* charset) {
-    IconvHandle handle(charset);
+    const IconvHandle& handle = converter(charset);
     if (!handle.ok()) return ascii_only(bytes);
+    // A shared converter starts every string in its initial state.
+    iconv(handle.get(), nullptr, nullptr, nullptr, nullptr);
     std::string out;
     char buffer[256];
     char* in = const_cast<char*>(bytes.data());

@@ -57,6 +57,13 @@ TEST(TextDecode, DoubleByteCodePagesThroughIconv) {
     EXPECT_EQ(decode_codepage("\xC7\xD1\xB1\xDB", CodePage::cp949), "한글");
     EXPECT_EQ(decode_codepage("\xA4\xA4\xA4\xE5", CodePage::cp950), "中文");
     EXPECT_EQ(decode_codepage("A\xFF", CodePage::cp936), "A\uFFFD");
+    // One converter serves every string of a thread: a string cut short leaves nothing behind
+    // for the next, and a charset the library lacks stays lacking.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(decode_codepage("\xC4", CodePage::cp936), "\uFFFD");
+        EXPECT_EQ(decode_codepage("\xC4\xE3", CodePage::cp936), "你");
+        EXPECT_EQ(decode_with_iconv("A\xC4", "NO-SUCH-CHARSET"), "A\uFFFD");
+    }
 }
 
 TEST(TextDecode, CaseFolding) {
