@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dxf/write/binary_encoding.hpp"
+#include "support/binary_encoding.hpp"
 
 namespace dxfclean::bench {
 namespace {

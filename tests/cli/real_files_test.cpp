@@ -14,7 +14,7 @@
 #include "common/console.hpp"
 #include "dxf/export.hpp"
 #include "dxf/import.hpp"
-#include "dxf/write/binary_encoding.hpp"
+#include "support/binary_encoding.hpp"
 
 using namespace dxfclean;
 

@@ -12,9 +12,9 @@
 #include <sstream>
 
 #include "common/console.hpp"
-#include "dxf/write/binary_encoding.hpp"
 #include "dxf/import.hpp"
 #include "dxf_text.hpp"
+#include "support/binary_encoding.hpp"
 
 using namespace dxfclean;
 namespace fs = std::filesystem;

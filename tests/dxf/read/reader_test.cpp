@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "dxf/write/binary_encoding.hpp"
-#include "dxf/read/entity.hpp"
 #include "../dxf_text.hpp"
+#include "dxf/read/entity.hpp"
+#include "support/binary_encoding.hpp"
 
 using namespace dxfclean;
 using namespace dxftest;

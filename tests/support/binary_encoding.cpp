@@ -1,4 +1,4 @@
-#include "dxf/write/binary_encoding.hpp"
+#include "support/binary_encoding.hpp"
 
 #include <algorithm>
 #include <bit>
