@@ -19,6 +19,7 @@ struct StepReport {
     double seconds = 0;     // wall time
     std::size_t paths = 0;  // paths in the drawing after the step
     StepChanges changes;
+    bool failed = false;  // the step ended in a failure: time and paths then, no changes
 
     // The count named `key`; 0 when the step has no such count.
     std::size_t change(std::string_view key) const {
@@ -29,8 +30,7 @@ struct StepReport {
 };
 
 struct CleanReport {
-    // The steps that ran, in order. After a failure the failing step is the last one, with the
-    // time and path count at the failure and no changes.
+    // The steps that ran, in order; after a failure in a step, that step is the last one.
     std::vector<StepReport> steps;
     bool failed = false;
     std::string error;                 // the failure's message

@@ -1,5 +1,7 @@
 #include "cleanup/clean_steps.hpp"
 
+#include <chrono>
+
 #include "cleanup/pass1.hpp"
 #include "cleanup/pass2.hpp"
 #include "cleanup/pass3.hpp"
@@ -57,6 +59,29 @@ const CleanStep* find_clean_step(std::string_view name) {
     for (const CleanStep& step : clean_steps)
         if (step.name == name) return &step;
     return nullptr;
+}
+
+void run_reported(std::string_view name, PathList& paths, std::vector<StepReport>& steps,
+                  const std::function<StepChanges(PathList&)>& run) {
+    using Clock = std::chrono::steady_clock;
+    StepReport& entry = steps.emplace_back();
+    entry.name = name;
+    // Filled on the way out, whether the step returns or throws.
+    struct Finish {
+        StepReport& entry;
+        const PathList& paths;
+        Clock::time_point start = Clock::now();
+        ~Finish() {
+            entry.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            entry.paths = paths.size();
+        }
+    } finish{entry, paths};
+    try {
+        entry.changes = run(paths);
+    } catch (...) {
+        entry.failed = true;
+        throw;
+    }
 }
 
 }  // namespace dxfclean::cleanup

@@ -8,7 +8,9 @@
 //   pass4             tiny_removed, covered_removed
 
 #include <array>
+#include <functional>
 #include <string_view>
+#include <vector>
 
 #include "cleanup/clean_report.hpp"
 #include "model/geometry.hpp"
@@ -25,5 +27,11 @@ extern const std::array<CleanStep, 6> clean_steps;
 
 // The step of that name, or nullptr.
 const CleanStep* find_clean_step(std::string_view name);
+
+// Runs `run` on the drawing as the step `name` and appends its report to `steps`. The time and
+// the path count are recorded also when the step fails; the failure then propagates, and the
+// entry is marked failed.
+void run_reported(std::string_view name, PathList& paths, std::vector<StepReport>& steps,
+                  const std::function<StepChanges(PathList&)>& run);
 
 }  // namespace dxfclean::cleanup

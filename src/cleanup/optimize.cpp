@@ -8,47 +8,25 @@
 #include "common/console.hpp"
 
 namespace dxfclean::cleanup {
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double seconds_since(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-}  // namespace
 
 bool run_clean_steps(PathList& paths, CleanReport& report, const StepHook& hook) {
+    using Clock = std::chrono::steady_clock;
     report = CleanReport{};
-    const Clock::time_point run_start = Clock::now();
-    Clock::time_point step_start = run_start;
-    bool in_step = false;  // a failure then ends the last step's report
+    const Clock::time_point start = Clock::now();
     try {
         for (const CleanStep& step : clean_steps) {
             if (hook) hook(step.name, false);
-            report.steps.emplace_back().name = step.name;
-            in_step = true;
-            step_start = Clock::now();
-            StepChanges changes = step.run(paths);
-            StepReport& done = report.steps.back();
-            done.seconds = seconds_since(step_start);
-            done.paths = paths.size();
-            done.changes = std::move(changes);
-            in_step = false;
+            run_reported(step.name, paths, report.steps, step.run);
             if (hook) hook(step.name, true);
         }
     } catch (const std::exception& e) {
-        if (in_step) {
-            report.steps.back().seconds = seconds_since(step_start);
-            report.steps.back().paths = paths.size();
-        }
         report.failed = true;
         report.error = e.what();
         console::line(std::string("OnClean エラー: ") + e.what());
         console::trace_exception(e);
     }
     for (const Path& path : paths) ++(path.closed ? report.closed : report.open);
-    report.seconds = seconds_since(run_start);
+    report.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     return !report.failed;
 }
 

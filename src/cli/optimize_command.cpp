@@ -26,6 +26,7 @@ struct OptimizeArgs {
     std::optional<std::string> out_dir;
     unsigned jobs = 0;
     bool json = false;
+    bool require_closed = false;
     std::vector<OutputFormat> formats;  // DXF alone unless --format says otherwise
     std::vector<std::string> inputs;
 };
@@ -45,6 +46,8 @@ std::optional<OptimizeArgs> parse_optimize_args(const std::vector<std::string>& 
         if (reader.is_help()) return std::nullopt;
         if (reader.is_flag({"--json"})) {
             parsed.json = true;
+        } else if (reader.is_flag({"--require-closed"})) {
+            parsed.require_closed = true;
         } else if (auto dir = reader.option({"-o", "--output"})) {
             if (dir->empty()) throw UsageError("-o: empty folder name");
             parsed.out_dir = *dir;
@@ -99,8 +102,10 @@ std::vector<Source> collect(const std::vector<std::string>& inputs, bool json) {
 }
 
 // Works on the files on `jobs` threads and prints their outcomes in the files' order as they
-// become available. Returns false when some file failed.
-bool process_in_order(const std::vector<PlannedFile>& files, unsigned jobs, bool json) {
+// become available. Returns false when some file failed; counts in `not_closed` the files saved
+// with open paths or overlaps left.
+bool process_in_order(const std::vector<PlannedFile>& files, unsigned jobs, bool json,
+                      std::size_t& not_closed) {
     const std::size_t n = files.size();
     std::vector<std::optional<FileOutcome>> finished(n);
     std::mutex mutex;
@@ -137,6 +142,7 @@ bool process_in_order(const std::vector<PlannedFile>& files, unsigned jobs, bool
         lock.unlock();
         emit_outcome(outcome, json);
         all_ok = all_ok && outcome.ok;
+        not_closed += outcome.ok && !closes_completely(outcome);
     }
     return all_ok;
 }
@@ -156,12 +162,20 @@ int optimize_command(const std::vector<std::string>& args) {
     if (plan.files.empty() && plan.skipped.empty()) console::trace("no DXF file found");
     for (const Plan::Skipped& skipped : plan.skipped)
         console::line(parsed->json ? skipped_json(skipped) : skipped_text(skipped));
-    ok = process_in_order(plan.files, parsed->jobs, parsed->json) && ok;
+    std::size_t not_closed = 0;
+    ok = process_in_order(plan.files, parsed->jobs, parsed->json, not_closed) && ok;
     if (interrupted()) {
         console::trace("interrupted: files not started were left alone");
         return exit_interrupted;
     }
-    return ok ? exit_ok : exit_failed;
+    if (!ok) return exit_failed;
+    if (parsed->require_closed && not_closed > 0) {
+        console::trace("--require-closed: " + std::to_string(not_closed) +
+                       (not_closed == 1 ? " file still has" : " files still have") +
+                       " open paths or overlaps");
+        return exit_not_closed;
+    }
+    return exit_ok;
 }
 
 }  // namespace dxfclean::cli

@@ -52,8 +52,10 @@ void optimize_into(FileOutcome& outcome, std::size_t index, OutputClaims& claims
     outcome.paths_before = paths.size();
     // Overlap detection keeps to the extents from before the run, as the preview window does.
     const Extents extents = extents_or_zero(paths);
-    const bool cleaned = cleanup::run_clean_steps(paths);
+    cleanup::CleanReport& report = outcome.report.emplace();
+    const bool cleaned = cleanup::run_clean_steps(paths, report);
     result.overlaps = find_overlaps(paths, extents, outcome);
+    if (outcome.overlaps) report.overlaps = *outcome.overlaps;
     outcome.after = count_paths(paths);
     if (!cleaned) throw Error("the optimisation failed; nothing saved");
     WriteScope writing;
@@ -82,6 +84,10 @@ FileOutcome optimize_file(const PlannedFile& file, std::size_t index, OutputClai
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     outcome.seconds = took.count();
     return outcome;
+}
+
+bool closes_completely(const FileOutcome& outcome) {
+    return outcome.ok && outcome.after.open == 0 && outcome.overlaps == std::size_t{0};
 }
 
 }  // namespace dxfclean::cli

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "cleanup/clean_report.hpp"
 #include "cli/optimize_plan.hpp"
 #include "cli/ordered_capture.hpp"
 #include "cli/output_claims.hpp"
@@ -22,11 +23,16 @@ struct FileOutcome {
     std::optional<std::size_t> overlaps;  // none when overlap detection failed
     std::string overlap_error;
     double seconds = 0;
+    std::optional<cleanup::CleanReport> report;  // once the pass steps ran
 };
 
 // Works on file `index` of the plan. Never throws. A file whose import or pass steps fail is not
 // saved; a file whose rival took the output names is not even imported. Meant to run on a worker
 // thread: all console output of the work goes to the outcome's log.
 FileOutcome optimize_file(const PlannedFile& file, std::size_t index, OutputClaims& claims);
+
+// Saved with neither open paths nor overlaps left; overlaps that could not be counted count as
+// left, since nothing then shows the drawing is clean.
+bool closes_completely(const FileOutcome& outcome);
 
 }  // namespace dxfclean::cli

@@ -1,5 +1,7 @@
 #include "cli/optimize_report.hpp"
 
+#include "cli/json_members.hpp"
+#include "cli/steps_json.hpp"
 #include "common/console.hpp"
 #include "dxf/json_io.hpp"
 
@@ -12,22 +14,6 @@ std::string problem_of(const FileOutcome& outcome) {
     if (outcome.error.compare(0, prefix.size(), prefix) == 0)
         return outcome.error.substr(prefix.size());
     return outcome.error;
-}
-
-void add_member(std::string& out, const char* name) {
-    out += out.size() == 1 ? "\"" : ", \"";
-    out += name;
-    out += "\": ";
-}
-
-void add_string(std::string& out, const char* name, const std::string& value) {
-    add_member(out, name);
-    dxf::append_json_string(out, value);
-}
-
-void add_count(std::string& out, const char* name, std::size_t value) {
-    add_member(out, name);
-    out += std::to_string(value);
 }
 
 }  // namespace
@@ -78,6 +64,7 @@ std::string outcome_json(const FileOutcome& outcome) {
     }
     add_member(out, "seconds");
     dxf::append_json_number(out, outcome.seconds);
+    if (outcome.report) add_steps(out, outcome.report->steps);
     out += '}';
     return out;
 }

@@ -13,7 +13,8 @@ namespace dxfclean::cli {
 std::string outcome_text(const FileOutcome& outcome);
 
 // {"file": ..., "ok": true, "output": ..., "paths_before": ..., "paths_after": ..., "closed": ...,
-//  "open": ..., "overlaps": ..., "seconds": ...} or {"file": ..., "ok": false, "error": ...}
+//  "open": ..., "overlaps": ..., "seconds": ..., "steps": [...]} or
+// {"file": ..., "ok": false, "error": ..., "seconds": ...}, with "steps" when the pass steps ran.
 std::string outcome_json(const FileOutcome& outcome);
 
 std::string skipped_text(const Plan::Skipped& skipped);

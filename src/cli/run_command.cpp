@@ -1,11 +1,14 @@
 #include <exception>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "cli/args.hpp"
 #include "cli/commands.hpp"
 #include "cli/drawing_file.hpp"
 #include "cli/interrupt.hpp"
 #include "cli/report_text.hpp"
+#include "cli/run_report.hpp"
 #include "cli/steps.hpp"
 #include "cli/usage.hpp"
 #include "common/console.hpp"
@@ -16,8 +19,14 @@ namespace {
 struct RunArgs {
     std::vector<Step> steps;
     std::optional<Extents> extents;
+    std::optional<std::string> report;
     std::string in, out;
 };
+
+bool same_file(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return std::filesystem::weakly_canonical(a, ec) == std::filesystem::weakly_canonical(b, ec);
+}
 
 void check_format(const std::string& path, const char* role) {
     if (!format_of(path))
@@ -35,6 +44,9 @@ std::optional<RunArgs> parse_run_args(const std::vector<std::string>& args) {
             for (const Step& step : parse_steps(*steps)) parsed.steps.push_back(step);
         } else if (auto extents = reader.option({"--extents"})) {
             parsed.extents = parse_extents(*extents);
+        } else if (auto report = reader.option({"--report"})) {
+            if (report->empty()) throw UsageError("--report: empty file name");
+            parsed.report = *report;
         } else {
             operands.push_back(reader.operand());
         }
@@ -44,15 +56,18 @@ std::optional<RunArgs> parse_run_args(const std::vector<std::string>& args) {
     parsed.out = operands[1];
     check_format(parsed.in, "IN");
     check_format(parsed.out, "OUT");
+    if (parsed.report &&
+        (same_file(*parsed.report, parsed.in) || same_file(*parsed.report, parsed.out)))
+        throw UsageError("--report: the report must not take the place of IN or OUT");
     return parsed;
 }
 
 // Runs the steps in order; false after a failure, which is reported naming the input file.
-bool run_steps(const RunArgs& args, StepState& state) {
+bool run_steps(const RunArgs& args, StepState& state, cleanup::CleanReport& report) {
     for (const Step& step : args.steps) {
         if (interrupted()) return true;
         try {
-            if (!run_step(step, state)) {
+            if (!run_step(step, state, &report)) {
                 console::trace(args.in + ": step " + step_name(step) + " failed");
                 return false;
             }
@@ -71,6 +86,44 @@ std::string describe_result(const std::string& out, const dxf::JsonDrawing& resu
     return text;
 }
 
+void note_failure(RunReport& report, const std::exception& e) {
+    report.run.failed = true;
+    report.run.error = e.what();
+}
+
+// Reads, runs the steps and writes OUT; returns the exit status and fills `report`.
+int run_and_save(const RunArgs& args, RunReport& report) {
+    StepState state;
+    try {
+        dxf::JsonDrawing drawing = load_drawing(args.in);
+        state.paths = std::move(drawing.paths);
+        state.overlaps = std::move(drawing.overlaps);
+    } catch (const std::exception& e) {
+        console::trace(e.what());
+        note_failure(report, e);
+        return exit_failed;
+    }
+    // Like the preview window, overlap detection keeps to the extents the drawing had when read.
+    state.extents = args.extents ? *args.extents : extents_or_zero(state.paths);
+    const bool ran = run_steps(args, state, report.run);
+    report.drawing = count_paths(state.paths);
+    if (state.overlaps) report.overlaps = state.overlaps->size();
+    if (!ran) return exit_failed;
+    if (interrupted()) return exit_interrupted;
+    const dxf::JsonDrawing result{std::move(state.paths), std::move(state.overlaps)};
+    try {
+        WriteScope writing;
+        if (!writing.allowed()) return exit_interrupted;
+        save_drawing(args.out, result);
+    } catch (const std::exception& e) {
+        console::trace(e.what());
+        note_failure(report, e);
+        return exit_failed;
+    }
+    console::line(describe_result(args.out, result));
+    return exit_ok;
+}
+
 }  // namespace
 
 int run_command(const std::vector<std::string>& args) {
@@ -79,30 +132,21 @@ int run_command(const std::vector<std::string>& args) {
         print_help(run_help());
         return exit_ok;
     }
-    StepState state;
-    try {
-        dxf::JsonDrawing drawing = load_drawing(parsed->in);
-        state.paths = std::move(drawing.paths);
-        state.overlaps = std::move(drawing.overlaps);
-    } catch (const std::exception& e) {
-        console::trace(e.what());
-        return exit_failed;
-    }
-    // Like the preview window, overlap detection keeps to the extents the drawing had when read.
-    state.extents = parsed->extents ? *parsed->extents : extents_or_zero(state.paths);
-    if (!run_steps(*parsed, state)) return exit_failed;
-    if (interrupted()) return exit_interrupted;
-    const dxf::JsonDrawing result{std::move(state.paths), std::move(state.overlaps)};
+    RunReport report;
+    report.input = parsed->in;
+    report.output = parsed->out;
+    const int status = run_and_save(*parsed, report);
+    // An interrupted run leaves no file behind, the report included.
+    if (!parsed->report || status == exit_interrupted) return status;
     try {
         WriteScope writing;
         if (!writing.allowed()) return exit_interrupted;
-        save_drawing(parsed->out, result);
+        write_run_report(*parsed->report, report);
     } catch (const std::exception& e) {
         console::trace(e.what());
         return exit_failed;
     }
-    console::line(describe_result(parsed->out, result));
-    return exit_ok;
+    return status;
 }
 
 }  // namespace dxfclean::cli

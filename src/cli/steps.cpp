@@ -7,6 +7,7 @@
 
 #include "cleanup/check_overlap.hpp"
 #include "cleanup/check_selfintersection.hpp"
+#include "cleanup/clean_steps.hpp"
 #include "cleanup/optimize.hpp"
 #include "cleanup/pass1.hpp"
 #include "cleanup/pass2.hpp"
@@ -14,6 +15,7 @@
 #include "cleanup/pass4.hpp"
 #include "cleanup/pass5.hpp"
 #include "cleanup/remove_spike.hpp"
+#include "cli/report_text.hpp"
 #include "cli/usage.hpp"
 
 namespace dxfclean::cli {
@@ -86,6 +88,49 @@ bool changes_drawing(StepKind kind) {
     return kind != StepKind::check_overlap;
 }
 
+// Runs a step other than "clean"; returns what it changed, in its own terms.
+cleanup::StepChanges apply(const Step& step, StepState& state) {
+    PathList& paths = state.paths;
+    switch (step.kind) {
+        case StepKind::pass1:
+        case StepKind::pass2:
+        case StepKind::pass3:
+        case StepKind::pass4:
+        case StepKind::pass4_skip_tiny:
+        case StepKind::pass5:
+            return cleanup::find_clean_step(info_of(step.kind).name)->run(paths);
+        case StepKind::merge_openpath: {
+            // Every join takes a path out of the drawing; joining never opens a closed path.
+            const PathCounts before = count_paths(paths);
+            cleanup::merge_openpath(paths, step.tol);
+            const PathCounts after = count_paths(paths);
+            return {{"joins_made", before.paths - after.paths},
+                    {"paths_closed", after.closed - before.closed}};
+        }
+        case StepKind::remove_online:
+            return {{"covered_removed", cleanup::remove_online(paths, step.tol)}};
+        case StepKind::remove_spike:
+            return {{"spikes_removed", cleanup::remove_spike(paths)}};
+        case StepKind::check_selfintersection:
+            return {{"self_crossings_split", cleanup::check_selfintersection(paths)}};
+        case StepKind::closed_only: {
+            const std::size_t removed = cleanup::remove_open_paths(paths);
+            state.extents = extents_or_zero(paths);
+            return {{"open_removed", removed}};
+        }
+        case StepKind::check_overlap: {
+            std::vector<OverlapSpan> found;
+            cleanup::check_overlap(paths, state.extents, found);
+            const std::size_t count = found.size();
+            state.overlaps = std::move(found);
+            return {{"overlaps_found", count}};
+        }
+        case StepKind::clean:
+            break;
+    }
+    return {};
+}
+
 }  // namespace
 
 std::vector<Step> parse_steps(std::string_view list) {
@@ -128,31 +173,25 @@ std::string step_name(const Step& step) {
     return name;
 }
 
-bool run_step(const Step& step, StepState& state) {
+bool run_step(const Step& step, StepState& state, cleanup::CleanReport* report) {
+    cleanup::CleanReport unused;
+    if (!report) report = &unused;
     if (changes_drawing(step.kind)) state.overlaps.reset();
-    PathList& paths = state.paths;
-    switch (step.kind) {
-        case StepKind::pass1: cleanup::pass1(paths); break;
-        case StepKind::pass2: cleanup::pass2(paths); break;
-        case StepKind::pass3: cleanup::pass3(paths); break;
-        case StepKind::pass4: cleanup::pass4(paths, false); break;
-        case StepKind::pass4_skip_tiny: cleanup::pass4(paths, true); break;
-        case StepKind::pass5: cleanup::pass5(paths); break;
-        case StepKind::merge_openpath: cleanup::merge_openpath(paths, step.tol); break;
-        case StepKind::remove_online: cleanup::remove_online(paths, step.tol); break;
-        case StepKind::remove_spike: cleanup::remove_spike(paths); break;
-        case StepKind::check_selfintersection: cleanup::check_selfintersection(paths); break;
-        case StepKind::clean: return cleanup::run_clean_steps(paths);
-        case StepKind::closed_only:
-            paths = cleanup::closed_only(paths);
-            state.extents = extents_or_zero(paths);
-            break;
-        case StepKind::check_overlap: {
-            std::vector<OverlapSpan> found;
-            cleanup::check_overlap(paths, state.extents, found);
-            state.overlaps = std::move(found);
-            break;
-        }
+    if (step.kind == StepKind::clean) {
+        cleanup::CleanReport clean;
+        const bool ok = cleanup::run_clean_steps(state.paths, clean);
+        for (cleanup::StepReport& done : clean.steps) report->steps.push_back(std::move(done));
+        report->failed = clean.failed;
+        report->error = std::move(clean.error);
+        return ok;
+    }
+    try {
+        cleanup::run_reported(step_name(step), state.paths, report->steps,
+                              [&](PathList&) { return apply(step, state); });
+    } catch (const std::exception& e) {
+        report->failed = true;
+        report->error = e.what();
+        throw;
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cleanup/clean_report.hpp"
 #include "model/bbox.hpp"
 #include "model/geometry.hpp"
 
@@ -53,6 +54,8 @@ struct StepState {
 // Runs one step. A failure of a single step propagates as an exception; "clean" reports its own
 // failure as the optimisation does ("OnClean エラー: ..." and a trace) and returns false.
 // Steps that change the drawing drop overlaps found earlier, which no longer describe it.
-bool run_step(const Step& step, StepState& state);
+// When `report` is given, what the step did is appended to its steps (the six pass steps for
+// "clean"), and a failure sets its failed flag and error.
+bool run_step(const Step& step, StepState& state, cleanup::CleanReport* report = nullptr);
 
 }  // namespace dxfclean::cli

@@ -11,9 +11,10 @@ Cleans messy 2D DXF drawings into clean outlines, without a display.
 
 Commands:
   info FILE...                      paths, points, bounding box and read time of each file
-  run [--steps STEP,...] [--extents MINX,MINY,MAXX,MAXY] IN OUT
+  run [--steps STEP,...] [--extents MINX,MINY,MAXX,MAXY] [--report FILE.json] IN OUT
                                     runs single cleanup steps in the given order
-  optimize [-o DIR] [-j N] [--json] [--format dxf,svg,json] FILE_OR_FOLDER...
+  optimize [-o DIR] [-j N] [--json] [--format dxf,svg,json] [--require-closed]
+           FILE_OR_FOLDER...
                                     the full optimisation of every DXF file found
 
 Files ending in .dxf are read and written as DXF, files ending in .json in the interchange format
@@ -22,7 +23,8 @@ whose numbers read back exactly.
 
 Run "dxfclean-cli COMMAND --help" for the options of a command.
 
-Exit status: 0 success, 1 some file failed, 2 wrong usage, 130 interrupted (Ctrl+C).
+Exit status: 0 success, 1 some file failed, 2 wrong usage, 3 open paths or overlaps left
+(optimize --require-closed), 130 interrupted (Ctrl+C).
 )";
 }
 
@@ -36,10 +38,17 @@ Exit status: 0 when every file was read, 1 otherwise, 2 on wrong usage.
 }
 
 std::string_view run_help() {
-    return R"(Usage: dxfclean-cli run [--steps STEP,...] [--extents MINX,MINY,MAXX,MAXY] IN OUT
+    return R"(Usage: dxfclean-cli run [--steps STEP,...] [--extents MINX,MINY,MAXX,MAXY]
+                        [--report FILE.json] IN OUT
 
 Reads IN (.dxf or .json), runs the steps in the order given and writes OUT (.dxf or .json).
 Without --steps the drawing is only converted. --steps may be given more than once.
+--report writes what the steps did as JSON, also when a step failed:
+  {"input": IN, "output": OUT, "ok": true, "steps": [{"name": "pass1", "seconds": 0.01,
+   "paths": 812, "changes": {"reversals_removed": 3}}, ...], "paths": 34, "closed": 30,
+   "open": 4, "overlaps": 2}
+"clean" reports its six steps; "overlaps" is null until check_overlap runs; a failed run has
+"ok": false and "error", and its failing step "failed": true.
 
 Steps:
   pass1                   reversal removal
@@ -67,7 +76,8 @@ Exit status: 0 success, 1 failure, 2 wrong usage, 130 interrupted.
 }
 
 std::string_view optimize_help() {
-    return R"(Usage: dxfclean-cli optimize [-o DIR] [-j N] [--json] [--format LIST] FILE_OR_FOLDER...
+    return R"(Usage: dxfclean-cli optimize [-o DIR] [-j N] [--json] [--format LIST]
+                             [--require-closed] FILE_OR_FOLDER...
 
 Collects the DXF files named or found in the folders (recursively, hidden names skipped), runs
 the optimisation on each and saves "<name>[最適化済み].dxf" (or what --format asks for) beside
@@ -88,11 +98,20 @@ Options:
                              closed black, open red, no fill, y up, width and height in mm
                              from the drawing's $INSUNITS (millimetres when it has none)
                        json  "<name>[最適化済み].json", the interchange format with the overlaps
+  --require-closed   exit status 3 when a saved file still has open paths or overlaps
 
 Per file one line: paths before and after, closed and open paths after, overlaps remaining,
-seconds taken. Ctrl+C stops cleanly: no new file starts, files in progress are finished and
-saved; a second Ctrl+C stops at once unless a file is being written.
-Exit status: 0 success, 1 some file failed, 2 wrong usage, 130 interrupted.
+seconds taken. A JSON line also has "steps": what each pass step did, e.g.
+  {"name": "pass1", "seconds": 0.01, "paths": 812, "changes": {"reversals_removed": 3}}.
+Ctrl+C stops cleanly: no new file starts, files in progress are finished and saved; a second
+Ctrl+C stops at once unless a file is being written.
+
+Exit status:
+  0    every file optimised and saved
+  1    some file failed (not read, not cleaned or not saved); wins over 3
+  2    wrong usage
+  3    with --require-closed: every file saved, but some still has open paths or overlaps
+  130  interrupted (Ctrl+C)
 )";
 }
 

@@ -94,6 +94,7 @@ TEST(CleanReport, EachStepCountsExactlyTheDefectItRemoves) {
             const cleanup::StepReport& step = report.steps[s];
             EXPECT_EQ(step.name, cleanup::clean_steps[s].name) << c.defect;
             EXPECT_FALSE(step.changes.empty()) << c.defect << " " << step.name;
+            EXPECT_FALSE(step.failed) << c.defect << " " << step.name;
             for (const auto& [name, count] : step.changes)
                 if (count != 0) nonzero[step.name + "." + name] = count;
         }
@@ -117,6 +118,7 @@ TEST(CleanReport, AFailureEndsTheReportAtTheFailingStep) {
     EXPECT_EQ(cap.lines(), "OnClean エラー: " + report.error + "\n");
     ASSERT_FALSE(report.steps.empty());
     EXPECT_LT(report.steps.size(), cleanup::clean_steps.size());
+    EXPECT_TRUE(report.steps.back().failed);
     EXPECT_TRUE(report.steps.back().changes.empty());
     EXPECT_EQ(report.steps.back().paths, paths.size());
     EXPECT_EQ(report.open, 3u);

@@ -1,0 +1,33 @@
+#include "cli/json_members.hpp"
+
+#include "dxf/json_io.hpp"
+
+namespace dxfclean::cli {
+
+void add_member(std::string& out, std::string_view name) {
+    out += !out.empty() && out.back() == '{' ? "" : ", ";
+    dxf::append_json_string(out, name);
+    out += ": ";
+}
+
+void add_string(std::string& out, std::string_view name, std::string_view value) {
+    add_member(out, name);
+    dxf::append_json_string(out, value);
+}
+
+void add_count(std::string& out, std::string_view name, std::size_t value) {
+    add_member(out, name);
+    out += std::to_string(value);
+}
+
+void add_number(std::string& out, std::string_view name, double value) {
+    add_member(out, name);
+    dxf::append_json_number(out, value);
+}
+
+void add_bool(std::string& out, std::string_view name, bool value) {
+    add_member(out, name);
+    out += value ? "true" : "false";
+}
+
+}  // namespace dxfclean::cli

@@ -1,0 +1,20 @@
+#pragma once
+// Members of the JSON objects the tool writes, appended to the text of the object so far (its
+// opening brace included): {"file": "a.dxf", "ok": true, "paths": 12}. A comma goes before every
+// member but the first.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace dxfclean::cli {
+
+// `"name": `, ready for the value.
+void add_member(std::string& out, std::string_view name);
+
+void add_string(std::string& out, std::string_view name, std::string_view value);
+void add_count(std::string& out, std::string_view name, std::size_t value);
+void add_number(std::string& out, std::string_view name, double value);
+void add_bool(std::string& out, std::string_view name, bool value);
+
+}  // namespace dxfclean::cli
