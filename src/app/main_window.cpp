@@ -1,23 +1,18 @@
 #include "app/main_window.hpp"
 
-#include <wx/icon.h>
-#include <wx/image.h>
-#include <wx/imagbmp.h>
-#include <wx/log.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
 
+#include "app/icon_file.hpp"
 #include "app/intake.hpp"
 
 namespace dxfclean::app {
 namespace {
 
-// The icon is optional: a missing or unreadable file must not show a dialog or a log window.
+// The icon is optional: without one the window opens all the same.
 void load_icon(wxFrame& frame) {
-    wxLogNull quiet;
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_ICO)) wxImage::AddHandler(new wxICOHandler);
-    wxIcon icon;
-    if (icon.LoadFile("favicon.ico", wxBITMAP_TYPE_ICO) && icon.IsOk()) frame.SetIcon(icon);
+    const wxIcon icon = load_first_icon(icon_candidates(executable_path()));
+    if (icon.IsOk()) frame.SetIcon(icon);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "build_info.hpp"
 #include "cli/commands.hpp"
 #include "cli/interrupt.hpp"
 #include "cli/usage.hpp"
@@ -16,6 +17,10 @@ int run_cli(int argc, char** argv) {
     try {
         if (command == "-h" || command == "--help" || command == "help") {
             print_help(main_help());
+            return exit_ok;
+        }
+        if (command == "--version") {
+            console::line("dxfclean-cli " + std::string(build_info::version));
             return exit_ok;
         }
         if (command == "info") return info_command(args);

@@ -21,7 +21,8 @@ Files ending in .dxf are read and written as DXF, files ending in .json in the i
   {"paths": [{"points": [[x, y], ...], "closed": true}, ...], "overlaps": [[[x, y], [x, y]], ...]}
 whose numbers read back exactly.
 
-Run "dxfclean-cli COMMAND --help" for the options of a command.
+Run "dxfclean-cli COMMAND --help" for the options of a command,
+"dxfclean-cli --version" for the version.
 
 Exit status: 0 success, 1 some file failed, 2 wrong usage, 3 open paths or overlaps left
 (optimize --require-closed), 130 interrupted (Ctrl+C).

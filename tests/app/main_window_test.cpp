@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "app/icon_file.hpp"
 #include "app/main_window.hpp"
 #include "../frame/frame_test_support.hpp"
 
@@ -81,4 +82,12 @@ TEST_F(StartWindow, AMissingOrDamagedIconIsIgnoredSilently) {
         EXPECT_EQ(log.records, 0) << damaged;
         w->Destroy();
     }
+}
+
+TEST_F(StartWindow, IconComesFromTheFirstFileThatLoads) {
+    dir.file("damaged.ico", "not an icon at all");
+    const fs::path good = DXFCLEAN_SOURCE_DIR "/favicon.ico";
+    EXPECT_TRUE(app::load_first_icon({"missing.ico", "damaged.ico", good}).IsOk());
+    EXPECT_FALSE(app::load_first_icon({"missing.ico", "damaged.ico"}).IsOk());
+    EXPECT_EQ(log.records, 0);
 }
