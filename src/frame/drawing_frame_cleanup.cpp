@@ -33,6 +33,13 @@ void DrawingFrame::OnClean(wxCommandEvent&) {
 
     clean_btn_->SetLabel(wxString::FromUTF8("最適化"));
     clean_btn_->Enable();
+    // Disabling the button that held the focus left the window without a focused widget, and
+    // the accelerators (Ctrl+Z, Ctrl+Y) only reach a window that has one.
+    if (target->IsShownOnScreen()) {
+        target->SetFocus();
+    } else {
+        clean_btn_->SetFocus();
+    }
 }
 
 void DrawingFrame::OnClosedOnly(wxCommandEvent&) {

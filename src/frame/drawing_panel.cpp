@@ -229,6 +229,8 @@ void DrawingPanel::OnLeftDown(wxMouseEvent& event) {
         s.pan_scroll_start = {s.view.scroll_x, s.view.scroll_y};
     }
     if (!HasCapture()) CaptureMouse();
+    // Keys pressed next (undo, redo) go to this canvas's window, even if no widget had the focus.
+    SetFocus();
     Refresh();
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <filesystem>
@@ -30,6 +31,22 @@ void click(wxButton* button) {
     wxCommandEvent event(wxEVT_BUTTON, button->GetId());
     event.SetEventObject(button);
     button->ProcessWindowEvent(event);
+}
+
+void mouse_click(wxWindow* window, std::optional<wxPoint> at) {
+    const wxPoint local = at.value_or(wxPoint(window->GetClientSize().x / 2,
+                                              window->GetClientSize().y / 2));
+    wxUIActionSimulator input;
+    input.MouseMove(window->ClientToScreen(local));
+    pump(5);
+    input.MouseClick();
+    pump(5);
+}
+
+void press_key(int key, int modifiers) {
+    wxUIActionSimulator input;
+    input.Char(key, modifiers);
+    pump(5);
 }
 
 void close_all_windows() {

@@ -24,6 +24,13 @@ void pump(int rounds = 20);
 // A click on `button`, delivered to the button as the toolkit delivers it.
 void click(wxButton* button);
 
+// Real input through the X server: the pointer moves to `at` (client pixels of `window`; its
+// centre when omitted) and the left button goes down and up there; keys then go to the window
+// under the pointer, as no window manager assigns the focus.
+void mouse_click(wxWindow* window, std::optional<wxPoint> at = std::nullopt);
+// A key with modifiers (wxMOD_CONTROL, wxMOD_SHIFT), pressed and released.
+void press_key(int key, int modifiers = 0);
+
 // Destroys every top-level window and lets the toolkit delete them.
 void close_all_windows();
 
