@@ -3,6 +3,7 @@
 #include <wx/log.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
+#include <wx/tokenzr.h>
 
 #include <filesystem>
 
@@ -59,10 +60,30 @@ TEST_F(StartWindow, HasItsTitleSizeHintAndDropArea) {
     pump();
     EXPECT_EQ(w->panel()->GetSize(), w->GetClientSize());
     EXPECT_EQ(w->label()->GetParent(), w->panel());
-    EXPECT_EQ(w->label()->GetLabel().utf8_string(),
-              "ファイルまたはフォルダをここにドロップしてください");
+    // Broken into lines to fit the window, the hint keeps its text.
+    wxString label = w->label()->GetLabel();
+    label.Replace("\n", "");
+    EXPECT_EQ(label.utf8_string(), "ファイルまたはフォルダをここにドロップしてください");
     EXPECT_EQ(w->label()->GetPosition(), wxPoint(30, 80));
     EXPECT_EQ(w->panel()->GetDropTarget(), w->drag_target());
+}
+
+TEST_F(StartWindow, TheWholeHintIsShownInsideTheWindow) {
+    auto* w = new MainWindow();
+    pump();
+    const wxString text = wxString::FromUTF8("ファイルまたはフォルダをここにドロップしてください");
+    wxString shown = w->label()->GetLabel();
+    EXPECT_GE(shown.Freq('\n'), 1) << "on one line it runs past the window's edge";
+    shown.Replace("\n", "");
+    EXPECT_EQ(shown, text);
+    const wxRect client(wxPoint(0, 0), w->panel()->GetClientSize());
+    EXPECT_TRUE(client.Contains(w->label()->GetRect())) << w->label()->GetRect().GetRight();
+    // Every line fits in the room the label has, right of its position.
+    wxStringTokenizer lines(w->label()->GetLabel(), "\n");
+    while (lines.HasMoreTokens()) {
+        const wxString line = lines.GetNextToken();
+        EXPECT_LE(w->label()->GetTextExtent(line).x, client.width - 30) << line.utf8_string();
+    }
 }
 
 TEST_F(StartWindow, TakesItsIconFromTheWorkingFolder) {
