@@ -25,6 +25,7 @@ void DrawingFrame::OnClean(wxCommandEvent&) {
     }
     // Reports its own failure ("OnClean エラー: ...") and keeps what the steps did until then.
     cleanup::run_clean_steps(target->mutable_path(), clean_step_hook_);
+    target->drawing_replaced();
     try {
         target->check_overlap();
     } catch (...) {
@@ -50,7 +51,7 @@ void DrawingFrame::OnClosedOnly(wxCommandEvent&) {
         target->push_undo();
     } catch (...) {
     }
-    target->mutable_path() = cleanup::closed_only(target->path());
+    target->set_path(cleanup::closed_only(target->path()));
     try {
         target->re_calc();
     } catch (...) {

@@ -54,6 +54,10 @@ PathList& DrawingPanel::mutable_path() {
 }
 void DrawingPanel::set_path(PathList path) {
     state_->path = std::move(path);
+    drawing_replaced();
+}
+void DrawingPanel::drawing_replaced() {
+    state_->selected_index.reset();
 }
 const std::vector<OverlapSpan>& DrawingPanel::overlaps() const {
     return state_->overlaps;
@@ -150,6 +154,7 @@ void DrawingPanel::push_undo() {
 void DrawingPanel::undo() {
     try {
         if (!state_->history.undo(state_->path)) return;
+        drawing_replaced();
         re_calc();
         update_host_scrollbars();
         try {
@@ -164,6 +169,7 @@ void DrawingPanel::undo() {
 void DrawingPanel::redo() {
     try {
         if (!state_->history.redo(state_->path)) return;
+        drawing_replaced();
         re_calc();
         update_host_scrollbars();
         try {

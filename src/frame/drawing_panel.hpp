@@ -28,6 +28,10 @@ class DrawingPanel : public wxPanel {
     const PathList& path() const;
     PathList& mutable_path();  // for the window's cleanup handlers
     void set_path(PathList path);
+    // For whoever replaced the whole drawing through mutable_path(): drops what pointed into the
+    // old one, so that an index does not come to name an unrelated path. set_path, undo and redo
+    // call it themselves.
+    void drawing_replaced();
     const std::vector<OverlapSpan>& overlaps() const;
     std::optional<std::size_t> selected_index() const;
 

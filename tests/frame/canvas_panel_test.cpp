@@ -347,3 +347,53 @@ TEST_F(CanvasPaint, PixelsRoundHalvesToEven) {
         EXPECT_EQ(at(shot, c.drawn_at + 1, y), background);
     }
 }
+
+namespace {
+
+int pixels_of(const wxImage& image, const wxColour& colour) {
+    int count = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x) count += at(image, x, y) == colour;
+    return count;
+}
+
+}  // namespace
+
+TEST_F(CanvasPaint, ReplacingTheWholeDrawingDropsTheSelection) {
+    // Index 1 is the upper line in `lines`, the lower one in `other`: a kept index would highlight
+    // a path the user never picked.
+    const PathList lines = frame_with_lines();
+    const PathList other{lines[0], lines[2], lines[1]};
+    const wxColour selected(0, 120, 255);
+    DrawingPanel& canvas = open(lines);
+    const auto pick_upper_line = [&] {
+        const auto [sx, sy] = canvas.world2screen(250, 250);
+        press(sx, sy);
+        release(sx, sy);
+        ASSERT_EQ(canvas.selected_index(), 1u);
+        ASSERT_GT(pixels_of(screenshot(), selected), 0);
+    };
+    const auto expect_no_selection = [&](const char* after) {
+        EXPECT_EQ(canvas.selected_index(), std::nullopt) << after;
+        EXPECT_EQ(pixels_of(screenshot(), selected), 0) << after;
+    };
+
+    pick_upper_line();  // pushes `lines`
+    canvas.set_path(other);
+    expect_no_selection("set_path");
+
+    canvas.set_path(lines);
+    pick_upper_line();  // equal to the newest entry: nothing pushed
+    canvas.push_undo();
+    canvas.mutable_path() = other;
+    canvas.push_undo();
+    canvas.mutable_path() = lines;
+    canvas.undo();  // back to `other`
+    expect_no_selection("undo");
+
+    canvas.mutable_path() = lines;  // equal to the newest entry again, so a pick keeps the redo
+    pick_upper_line();
+    ASSERT_EQ(canvas.redo_depth(), 1u);
+    canvas.redo();
+    expect_no_selection("redo");
+}

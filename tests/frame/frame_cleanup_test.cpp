@@ -153,3 +153,35 @@ TEST_F(CleanupButtons, WithoutASelectedTabBothButtonsDoNothing) {
     EXPECT_EQ(*label_in_yield, "not run");  // no events were processed
     EXPECT_EQ(cap.lines(), "");
 }
+
+TEST_F(CleanupButtons, BothButtonsDropTheSelectionTheyWouldLeavePointingElsewhere) {
+    // The square at (0, 0) is picked; both buttons remove a path before it, so its index comes to
+    // name the square at (30, 0).
+    struct Case {
+        const char* button;
+        PathList drawing;
+        std::size_t paths_after;
+    };
+    const Case cases[] = {
+        {"最適化",
+         {line(0, 20, 40, 20), line(40, 20, 0, 20), square(0, 0, 10), square(30, 0, 10)},
+         3},
+        {"オープンパス削除", {line(0, 20, 40, 20), square(0, 0, 10), square(30, 0, 10)}, 2},
+    };
+    for (const Case& c : cases) {
+        DrawingFrame* f = open({{"/x/a.dxf", c.drawing}});
+        f->Raise();
+        frame::DrawingPanel* canvas = f->canvas();
+        const auto [sx, sy] = canvas->world2screen(0, 5);  // left edge of the square at (0, 0)
+        mouse_click(canvas, wxPoint(sx, sy));
+        ASSERT_EQ(canvas->selected_index(), c.drawing.size() - 2) << c.button;
+        console::Capture cap;
+        mouse_click(c.button == std::string("最適化") ? f->clean_btn() : f->closed_only_btn());
+        ASSERT_TRUE(pump_until([&] { return canvas->path().size() == c.paths_after; }))
+            << c.button;
+        ASSERT_LT(c.drawing.size() - 2, canvas->path().size()) << "the index names a path";
+        EXPECT_EQ(canvas->selected_index(), std::nullopt) << c.button;
+        f->Destroy();
+        pump();
+    }
+}
