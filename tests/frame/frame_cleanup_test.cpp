@@ -26,9 +26,7 @@ protected:
     void TearDown() override { close_all_windows(); }
 
     DrawingFrame* open(std::vector<DrawingFrame::FileEntry> files) {
-        auto* f = new DrawingFrame("t", {}, std::move(files));
-        pump_until([f] { return f->cur_page()->page_w() > 0; });
-        return f;
+        return open_preview(std::move(files));
     }
     static std::string label(wxButton* b) { return b->GetLabel().utf8_string(); }
 };

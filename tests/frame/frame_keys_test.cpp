@@ -19,8 +19,7 @@ protected:
     void TearDown() override { close_all_windows(); }
 
     DrawingFrame* open(std::vector<DrawingFrame::FileEntry> files) {
-        auto* f = new DrawingFrame("t", {}, std::move(files));
-        pump_until([f] { return f->cur_page()->page_w() > 0; });
+        DrawingFrame* f = open_preview(std::move(files));
         f->Raise();
         pump();
         return f;

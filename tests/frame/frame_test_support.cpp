@@ -10,6 +10,8 @@
 
 #include <unistd.h>
 
+#include "frame/tab_page.hpp"
+
 namespace dxfclean::test {
 
 bool pump_until(const std::function<bool()>& done, int rounds) {
@@ -47,6 +49,12 @@ void press_key(int key, int modifiers) {
     wxUIActionSimulator input;
     input.Char(key, modifiers);
     pump(5);
+}
+
+frame::DrawingFrame* open_preview(std::vector<frame::DrawingFrame::FileEntry> files) {
+    auto* f = new frame::DrawingFrame("t", {}, std::move(files));
+    pump_until([f] { return f->cur_page()->page_w() > 0; });
+    return f;
 }
 
 void close_all_windows() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frame/dialogs.hpp"
+#include "frame/drawing_frame.hpp"
 #include "model/geometry.hpp"
 
 namespace dxfclean::test {
@@ -30,6 +31,9 @@ void click(wxButton* button);
 void mouse_click(wxWindow* window, std::optional<wxPoint> at = std::nullopt);
 // A key with modifiers (wxMOD_CONTROL, wxMOD_SHIFT), pressed and released.
 void press_key(int key, int modifiers = 0);
+
+// A preview window with one tab per entry, once its selected tab has been fitted.
+frame::DrawingFrame* open_preview(std::vector<frame::DrawingFrame::FileEntry> files);
 
 // Destroys every top-level window and lets the toolkit delete them.
 void close_all_windows();
