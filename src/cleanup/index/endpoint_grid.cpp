@@ -16,43 +16,11 @@ EndpointGrid::EndpointGrid(std::vector<const std::vector<Point>*> open, double t
         else
             ends_.push_back({Point{}, Point{}, Point{}, false});
     }
-    std::size_t cap = 16;
-    while (cap < open.size() * 4) cap *= 2;
-    slots_.resize(cap);
+    cells_.clear(open.size() * 2);
     for (std::size_t j = 0; j < open.size(); ++j) add(j);
 }
 
-EndpointGrid::Slot* EndpointGrid::find_slot(const CellKey& key) {
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = CellKeyHash{}(key)&mask;; i = (i + 1) & mask) {
-        Slot& s = slots_[i];
-        if (s.n == Slot::empty) return nullptr;
-        if (s.key == key) return &s;
-    }
-}
-
-EndpointGrid::Slot& EndpointGrid::slot_for(const CellKey& key) {
-    if ((used_slots_ + 1) * 2 > slots_.size()) {
-        std::vector<Slot> old(slots_.size() * 2);
-        old.swap(slots_);
-        used_slots_ = 0;
-        for (const Slot& s : old)
-            if (s.n != Slot::empty) slot_for(s.key) = s;
-    }
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = CellKeyHash{}(key)&mask;; i = (i + 1) & mask) {
-        Slot& s = slots_[i];
-        if (s.n == Slot::empty) {
-            s.key = key;
-            s.n = 0;
-            ++used_slots_;
-            return s;
-        }
-        if (s.key == key) return s;
-    }
-}
-
-void EndpointGrid::insert_into(Slot& s, std::uint32_t id) {
+void EndpointGrid::insert_into(CellEnds& s, std::uint32_t id) {
     if (s.n > 3) {
         auto& list = large_[s.items[0]];
         auto it = std::lower_bound(list.begin(), list.end(), id);
@@ -75,7 +43,7 @@ void EndpointGrid::insert_into(Slot& s, std::uint32_t id) {
     s.n = 4;
 }
 
-void EndpointGrid::erase_from(Slot& s, std::uint32_t id) {
+void EndpointGrid::erase_from(CellEnds& s, std::uint32_t id) {
     if (s.n > 3) {
         auto& list = large_[s.items[0]];
         auto it = std::lower_bound(list.begin(), list.end(), id);
@@ -94,7 +62,7 @@ void EndpointGrid::erase_from(Slot& s, std::uint32_t id) {
 }
 
 template <class Fn>
-void EndpointGrid::for_each_in(const Slot& s, Fn&& fn) const {
+void EndpointGrid::for_each_in(const CellEnds& s, Fn&& fn) const {
     if (s.n > 3) {
         for (std::uint32_t j : large_[s.items[0]]) fn(j);
         return;
@@ -106,16 +74,16 @@ void EndpointGrid::add(std::size_t j) {
     const Ends& e = ends_[j];
     if (!e.registered) return;
     const auto id = static_cast<std::uint32_t>(j);
-    insert_into(slot_for(cell_key(e.first, cell_size_)), id);
-    insert_into(slot_for(cell_key(e.last, cell_size_)), id);
+    insert_into(cells_.get_or_add(cell_key(e.first, cell_size_), CellEnds{}), id);
+    insert_into(cells_.get_or_add(cell_key(e.last, cell_size_), CellEnds{}), id);
 }
 
 void EndpointGrid::remove(std::size_t j) {
     const Ends& e = ends_[j];
     if (!e.registered) return;
     const auto id = static_cast<std::uint32_t>(j);
-    if (Slot* s = find_slot(cell_key(e.first, cell_size_))) erase_from(*s, id);
-    if (Slot* s = find_slot(cell_key(e.last, cell_size_))) erase_from(*s, id);
+    if (CellEnds* s = cells_.find(cell_key(e.first, cell_size_))) erase_from(*s, id);
+    if (CellEnds* s = cells_.find(cell_key(e.last, cell_size_))) erase_from(*s, id);
 }
 
 Nearest EndpointGrid::find_nearest(const Point& target, const std::optional<Point>& chain_dir,
@@ -133,7 +101,7 @@ Nearest EndpointGrid::find_nearest(const Point& target, const std::optional<Poin
         return d <= tol_;
     };
     for_each_neighbour(cell_key(target, cell_size_), [&](const CellKey& key) {
-        const Slot* s = find_slot(key);
+        const CellEnds* s = cells_.find(key);
         if (!s) return;
         for_each_in(*s, [&](std::uint32_t j) {
             if (visited_[j] == stamp_ || used[j]) return;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "cleanup/index/flat_key_map.hpp"
 #include "model/geometry.hpp"
 
 namespace dxfclean::cleanup::detail {
@@ -40,24 +41,21 @@ class EndpointGrid {
         bool registered;  // at least 2 points
     };
     // A cell holds ascending indices, so it is visited in ascending index order. Most cells hold
-    // one or two ends, kept in the slot itself; larger ones move to a separate list.
-    struct Slot {
-        CellKey key;
-        std::uint32_t n = empty;
-        std::uint32_t items[3];  // items[0] names the separate list when n > 3
-        static constexpr std::uint32_t empty = 0xFFFFFFFF;
+    // one or two ends, kept in the table's slot itself; larger ones move to a separate list.
+    struct CellEnds {
+        std::uint32_t n = 0;
+        std::uint32_t items[3] = {};  // items[0] names the separate list when n > 3
+        static CellEnds vacant() { return {0xFFFFFFFF, {}}; }
+        bool is_vacant() const { return n == 0xFFFFFFFF; }
     };
-    Slot* find_slot(const CellKey& key);
-    Slot& slot_for(const CellKey& key);
-    void insert_into(Slot& s, std::uint32_t id);
-    void erase_from(Slot& s, std::uint32_t id);
+    void insert_into(CellEnds& s, std::uint32_t id);
+    void erase_from(CellEnds& s, std::uint32_t id);
     template <class Fn>
-    void for_each_in(const Slot& s, Fn&& fn) const;
+    void for_each_in(const CellEnds& s, Fn&& fn) const;
 
     std::vector<Ends> ends_;
     double tol_, cell_size_;
-    std::vector<Slot> slots_;  // open addressing, never shrinks
-    std::size_t used_slots_ = 0;
+    FlatKeyMap<CellKey, CellEnds, CellKeyHash> cells_;
     std::vector<std::vector<std::uint32_t>> large_;
     std::vector<std::uint32_t> visited_;
     std::uint32_t stamp_ = 0;

@@ -93,15 +93,15 @@ std::size_t FirstCellFinder::first_meeting(const CellRect& r, std::size_t limit)
         for (std::int64_t cx = cx0; cx <= cx1; ++cx)
             for (std::int64_t cy = cy0; cy <= cy1; ++cy) {
                 if (level == 0) {
-                    const std::uint32_t k = level0_.find({0, cx, cy});
-                    if (k != FlatKeyMap<Coarse, CoarseHash>::absent && k < best) best = k;
+                    const std::uint32_t* k = level0_.find({0, cx, cy});
+                    if (k && *k < best) best = *k;
                     continue;
                 }
-                const std::uint32_t run = cells_.find({level, cx, cy});
-                if (run == FlatKeyMap<Coarse, CoarseHash>::absent) continue;
+                const std::uint32_t* run = cells_.find({level, cx, cy});
+                if (!run) continue;
                 // Ascending segment order: the first one that meets r is this cell's smallest.
-                for (std::uint32_t i = run_start_[run]; i < run_start_[run + 1] && segs_[i] < best;
-                     ++i)
+                for (std::uint32_t i = run_start_[*run];
+                     i < run_start_[*run + 1] && segs_[i] < best; ++i)
                     if (rects_meet(rects_[segs_[i]], r)) {
                         best = segs_[i];
                         break;

@@ -62,9 +62,10 @@ class FirstCellFinder {
     const std::vector<CellRect>& rects_;
     // Level 0 coarse cells are grid cells: every segment filed there meets any range holding the
     // cell, so only the smallest one is kept.
-    FlatKeyMap<Coarse, CoarseHash> level0_;  // cell -> smallest segment
-    FlatKeyMap<Coarse, CoarseHash> cells_;   // coarse cell of a higher level -> its run in segs_
-    std::vector<std::uint32_t> run_start_;   // run k is segs_[run_start_[k], run_start_[k + 1])
+    FlatKeyMap<Coarse, std::uint32_t, CoarseHash> level0_;  // cell -> smallest segment
+    // Coarse cell of a higher level -> its run in segs_.
+    FlatKeyMap<Coarse, std::uint32_t, CoarseHash> cells_;
+    std::vector<std::uint32_t> run_start_;  // run k is segs_[run_start_[k], run_start_[k + 1])
     std::vector<std::uint32_t> segs_;
     std::vector<std::size_t> level_count_;
     // Spans of one neighbourhood often share their cell range.

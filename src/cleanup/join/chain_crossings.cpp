@@ -107,8 +107,10 @@ void ChainCrossings::insert(const Point& a, const Point& b, long tag) {
     level_items_[level].push_back(id);
     for (std::int64_t cx = *x0; cx <= *x1; ++cx)
         for (std::int64_t cy = *y0; cy <= *y1; ++cy) {
-            std::uint32_t& head = by_place_.get_or_add({level, cx, cy}, no_node);
-            head = push_node(id, head);
+            // The new node goes in front of the cell's list.
+            const std::uint32_t node = push_node(id, no_node);
+            std::uint32_t& head = by_place_.get_or_add({level, cx, cy}, node);
+            if (head != node) nodes_[node].next = head, head = node;
         }
     const double along_a = a.x * c + a.y * sn, along_b = b.x * c + b.y * sn;
     items_[id].along = std::min(along_a, along_b);
@@ -195,9 +197,9 @@ void ChainCrossings::for_each_near_place(const Point& s0, const Point& s1, Fn&& 
         }
         for (std::int64_t cx = *x0; cx <= *x1; ++cx)
             for (std::int64_t cy = *y0; cy <= *y1; ++cy)
-                for (std::uint32_t n = by_place_.find({level, cx, cy}); n != no_node;
-                     n = nodes_[n].next)
-                    fn(nodes_[n].item);
+                if (const std::uint32_t* head = by_place_.find({level, cx, cy}))
+                    for (std::uint32_t n = *head; n != no_node; n = nodes_[n].next)
+                        fn(nodes_[n].item);
     }
 }
 
@@ -232,9 +234,8 @@ void ChainCrossings::for_each_on_line(const Point& s0, const Point& s1, const Bo
                 hi = std::max(hi, x * c + y * sn);
             }
         for (std::int64_t o = *off0; o <= *off1; ++o) {
-            const std::uint32_t index = by_line_.find({b, o, 0});
-            if (index != FlatKeyMap<Key, KeyHash>::absent)
-                for_each_along(lines_[index], lo - slack, hi + slack, fn);
+            if (const std::uint32_t* index = by_line_.find({b, o, 0}))
+                for_each_along(lines_[*index], lo - slack, hi + slack, fn);
         }
     }
 }

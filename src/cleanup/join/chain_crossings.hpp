@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "cleanup/index/flat_key_map.hpp"
 #include "cleanup/join/added_part.hpp"
 #include "cleanup/join/chain.hpp"
-#include "cleanup/index/flat_key_map.hpp"
 
 namespace dxfclean::cleanup::detail {
 
@@ -84,8 +84,8 @@ class ChainCrossings {
     bool started_ = false;
     double longest_ = 0;
     std::vector<Node> nodes_;
-    FlatKeyMap<Key, KeyHash> by_place_;  // (level, cx, cy) -> list head
-    FlatKeyMap<Key, KeyHash> by_line_;   // (direction bucket, offset cell, 0) -> line
+    FlatKeyMap<Key, std::uint32_t, KeyHash> by_place_;  // (level, cx, cy) -> list head
+    FlatKeyMap<Key, std::uint32_t, KeyHash> by_line_;  // (direction bucket, offset cell, 0) -> line
     std::vector<Line> lines_;
     std::vector<std::vector<std::uint32_t>> level_items_;
     std::vector<int> levels_in_use_;

@@ -34,38 +34,6 @@ bool pair_is_skipped(const PathSegments& segs, std::size_t a, std::size_t b) {
     return b - a < 2 || (segs.closed && a == 0 && b == segs.count - 1);
 }
 
-void SelfCrossingFinder::CellRanks::reset(std::size_t expected) {
-    std::size_t cap = 16;
-    while (cap < expected * 2) cap *= 2;
-    if (slots_.size() < cap) slots_.resize(cap);
-    std::fill(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(cap), Slot{});
-    mask_ = cap - 1;
-    count_ = 0;
-}
-
-SelfCrossingFinder::CellRanks::Slot& SelfCrossingFinder::CellRanks::find(const CellKey& key) {
-    std::size_t i = CellKeyHash{}(key)&mask_;
-    while (slots_[i].used && !(slots_[i].key == key)) i = (i + 1) & mask_;
-    return slots_[i];
-}
-
-void SelfCrossingFinder::CellRanks::grow() {
-    const std::size_t cap = (mask_ + 1) * 2;
-    std::vector<Slot> old(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(mask_ + 1));
-    if (slots_.size() < cap) slots_.resize(cap);
-    std::fill(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(cap), Slot{});
-    mask_ = cap - 1;
-    for (const Slot& s : old)
-        if (s.used) find(s.key) = s;
-}
-
-std::uint32_t SelfCrossingFinder::CellRanks::rank(const CellKey& key) {
-    if ((count_ + 1) * 2 > mask_ + 1) grow();
-    Slot& s = find(key);
-    if (!s.used) s = {key, count_++, true};
-    return s.rank;
-}
-
 bool SelfCrossingFinder::make_grid(const PathSegments& segs) {
     lengths_.clear();
     for (std::size_t k = 0; k < segs.count; ++k) {
@@ -92,13 +60,14 @@ bool SelfCrossingFinder::make_grid(const PathSegments& segs) {
 
 std::optional<SelfCrossing> SelfCrossingFinder::by_walk(const PathSegments& segs) {
     // Fill the buckets: cell ranks in creation order, then each bucket's segments ascending.
-    ranks_.reset(segs.count / 4 + 8);
+    ranks_.clear(segs.count / 4 + 8);
     entry_rank_.clear();
     entry_seg_.clear();
     for (std::size_t k = 0; k < segs.count; ++k)
         for (std::int64_t ix = rects_[k].ix0; ix <= rects_[k].ix1; ++ix)
             for (std::int64_t iy = rects_[k].iy0; iy <= rects_[k].iy1; ++iy) {
-                entry_rank_.push_back(ranks_.rank({ix, iy}));
+                const auto fresh = static_cast<std::uint32_t>(ranks_.size());
+                entry_rank_.push_back(ranks_.get_or_add({ix, iy}, fresh));
                 entry_seg_.push_back(static_cast<std::uint32_t>(k));
             }
     const std::size_t cells = ranks_.size();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cleanup/index/first_shared_cell.hpp"
+#include "cleanup/index/flat_key_map.hpp"
 #include "model/geometry.hpp"
 
 namespace dxfclean::cleanup::detail {
@@ -46,30 +47,11 @@ class SelfCrossingFinder {
     std::optional<SelfCrossing> by_geometry(const PathSegments& segs);
 
   private:
-    class CellRanks {
-      public:
-        void reset(std::size_t expected);
-        std::uint32_t rank(const CellKey& key);
-        std::uint32_t size() const { return count_; }
-
-      private:
-        struct Slot {
-            CellKey key;
-            std::uint32_t rank = 0;
-            bool used = false;
-        };
-        Slot& find(const CellKey& key);
-        void grow();
-        std::vector<Slot> slots_;
-        std::size_t mask_ = 0;
-        std::uint32_t count_ = 0;
-    };
-
     double cell_ = 0;
     double filed_ = 0;  // (cell, segment) entries the buckets would hold
     std::vector<double> lengths_;
     std::vector<CellRect> rects_;
-    CellRanks ranks_;
+    FlatKeyMap<CellKey, std::uint32_t, CellKeyHash> ranks_;  // cell -> rank in creation order
     std::vector<std::uint32_t> entry_rank_, entry_seg_, start_, fill_, bucket_;
 };
 
