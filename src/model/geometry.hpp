@@ -48,16 +48,21 @@ struct CellKey {
     bool operator==(const CellKey&) const = default;
 };
 
+// The one hash of grid cells: the two cell indices and, for indexes with cells of several sizes
+// or directions, a third number naming the layer. Splitmix-style mixing, so that neighbouring
+// cells do not collide into neighbouring buckets.
+inline std::size_t cell_hash(std::int64_t x, std::int64_t y, std::int64_t layer = 0) noexcept {
+    std::uint64_t h = static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull;
+    h ^= static_cast<std::uint64_t>(y) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
+    h ^= static_cast<std::uint64_t>(layer) * 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 31;
+    h *= 0x94D049BB133111EBull;
+    h ^= h >> 29;
+    return static_cast<std::size_t>(h);
+}
+
 struct CellKeyHash {
-    std::size_t operator()(const CellKey& k) const noexcept {
-        // splitmix-style mixing: neighbouring keys must not collide into neighbouring buckets.
-        std::uint64_t h = static_cast<std::uint64_t>(k.ix) * 0x9E3779B97F4A7C15ull;
-        h ^= static_cast<std::uint64_t>(k.iy) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
-        h ^= h >> 31;
-        h *= 0xBF58476D1CE4E5B9ull;
-        h ^= h >> 27;
-        return static_cast<std::size_t>(h);
-    }
+    std::size_t operator()(const CellKey& k) const noexcept { return cell_hash(k.ix, k.iy); }
 };
 
 }  // namespace dxfclean

@@ -26,16 +26,6 @@ bool same_rect(const CellRect& a, const CellRect& b) {
 
 }  // namespace
 
-std::size_t FirstCellFinder::CoarseHash::operator()(const Coarse& c) const noexcept {
-    std::uint64_t h = static_cast<std::uint64_t>(c.cx) * 0x9E3779B97F4A7C15ull;
-    h ^= static_cast<std::uint64_t>(c.cy) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
-    h ^= static_cast<std::uint64_t>(c.level) * 0xBF58476D1CE4E5B9ull;
-    h ^= h >> 31;
-    h *= 0x94D049BB133111EBull;
-    h ^= h >> 29;
-    return static_cast<std::size_t>(h);
-}
-
 FirstCellFinder::FirstCellFinder(const std::vector<CellRect>& rects)
     : rects_(rects), level_count_(max_level, 0) {
     struct Entry {

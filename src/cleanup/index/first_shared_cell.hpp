@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cleanup/index/flat_key_map.hpp"
+#include "model/geometry.hpp"
 
 namespace dxfclean::cleanup::detail {
 
@@ -57,7 +58,9 @@ class FirstCellFinder {
         bool operator==(const Coarse&) const = default;
     };
     struct CoarseHash {
-        std::size_t operator()(const Coarse& c) const noexcept;
+        std::size_t operator()(const Coarse& c) const noexcept {
+            return cell_hash(c.cx, c.cy, c.level);
+        }
     };
     const std::vector<CellRect>& rects_;
     // Level 0 coarse cells are grid cells: every segment filed there meets any range holding the

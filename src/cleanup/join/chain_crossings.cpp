@@ -47,16 +47,6 @@ CrossingScale crossing_scale(const PathList& paths, const std::vector<std::size_
     return {std::hypot(maxx - minx, maxy - miny), mag};
 }
 
-std::size_t ChainCrossings::KeyHash::operator()(const Key& k) const noexcept {
-    std::uint64_t h = static_cast<std::uint64_t>(k.x) * 0x9E3779B97F4A7C15ull;
-    h ^= static_cast<std::uint64_t>(k.y) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
-    h ^= static_cast<std::uint64_t>(k.level_or_bucket) * 0xBF58476D1CE4E5B9ull;
-    h ^= h >> 31;
-    h *= 0x94D049BB133111EBull;
-    h ^= h >> 29;
-    return static_cast<std::size_t>(h);
-}
-
 ChainCrossings::ChainCrossings(const CrossingScale& scale)
     : scale_(scale), level_items_(max_levels) {
     const double size = std::isfinite(scale.diameter) && scale.diameter > 0 ? scale.diameter : 1.0;

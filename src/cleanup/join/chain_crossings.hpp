@@ -42,7 +42,9 @@ class ChainCrossings {
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
-        std::size_t operator()(const Key& k) const noexcept;
+        std::size_t operator()(const Key& k) const noexcept {
+            return cell_hash(k.x, k.y, k.level_or_bucket);
+        }
     };
     // Items of one cell or line as a list threaded through a shared pool.
     struct Node {
