@@ -23,25 +23,24 @@ PathPointGrid::PathPointGrid(const std::vector<Point>& points,
     if (points.empty() || !(min_cell > 0) ||
         path_count >= std::numeric_limits<std::uint32_t>::max())
         return;
-    double maxx = -std::numeric_limits<double>::infinity(), maxy = maxx;
-    minx_ = miny_ = std::numeric_limits<double>::infinity();
+    double minx = std::numeric_limits<double>::infinity(), miny = minx;
+    double maxx = -minx, maxy = -minx;
     for (const Point& p : points) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
-        minx_ = std::min(minx_, p.x);
-        miny_ = std::min(miny_, p.y);
+        minx = std::min(minx, p.x);
+        miny = std::min(miny, p.y);
         maxx = std::max(maxx, p.x);
         maxy = std::max(maxy, p.y);
     }
-    const double n = static_cast<double>(points.size()), w = maxx - minx_, h = maxy - miny_;
+    const double n = static_cast<double>(points.size()), w = maxx - minx, h = maxy - miny;
     // Never more cells than about twice the points.
-    cell_ = std::max({min_cell, std::sqrt(w * h / (2 * n)), std::max(w, h) / (2 * n)});
-    if (!std::isfinite(cell_) || !std::isfinite(w) || !std::isfinite(h)) return;
-    nx_ = static_cast<std::size_t>(w / cell_) + 1;
-    ny_ = static_cast<std::size_t>(h / cell_) + 1;
-    std::vector<std::uint32_t> fill(nx_ * ny_ + 1, 0);
+    const double cell = std::max({min_cell, std::sqrt(w * h / (2 * n)), std::max(w, h) / (2 * n)});
+    if (!std::isfinite(cell) || !std::isfinite(w) || !std::isfinite(h)) return;
+    grid_ = DenseGrid::over(minx, miny, w, h, cell);
+    std::vector<std::uint32_t> fill(grid_.cells() + 1, 0);
     std::vector<std::size_t> cell_of(points.size());
     for (std::size_t k = 0; k < points.size(); ++k) {
-        cell_of[k] = row(points[k].y) * nx_ + column(points[k].x);
+        cell_of[k] = grid_.cell_of(points[k]);
         ++fill[cell_of[k] + 1];
     }
     for (std::size_t c = 1; c < fill.size(); ++c) fill[c] += fill[c - 1];
@@ -57,46 +56,28 @@ PathPointGrid::PathPointGrid(const std::vector<Point>& points,
     enabled_ = true;
 }
 
-std::size_t PathPointGrid::column(double x) const {
-    const double q = std::floor((x - minx_) / cell_);
-    if (!(q > 0)) return 0;
-    return q >= static_cast<double>(nx_ - 1) ? nx_ - 1 : static_cast<std::size_t>(q);
-}
-
-std::size_t PathPointGrid::row(double y) const {
-    const double q = std::floor((y - miny_) / cell_);
-    if (!(q > 0)) return 0;
-    return q >= static_cast<double>(ny_ - 1) ? ny_ - 1 : static_cast<std::size_t>(q);
-}
-
 std::size_t PathPointGrid::crowd(const Point& pt) const {
-    const std::size_t x = column(pt.x), y = row(pt.y);
     std::size_t total = 0;
-    for (std::size_t yy = y == 0 ? 0 : y - 1; yy <= std::min(y + 1, ny_ - 1); ++yy)
-        for (std::size_t xx = x == 0 ? 0 : x - 1; xx <= std::min(x + 1, nx_ - 1); ++xx)
-            total += end_[yy * nx_ + xx] - begin_[yy * nx_ + xx];
+    grid_.for_each_around(pt, [&](std::size_t c) { total += end_[c] - begin_[c]; });
     return total;
 }
 
 void PathPointGrid::collect(const Point& pt, std::size_t i, const std::vector<char>& marked,
                             std::vector<std::size_t>& out) {
-    const std::size_t x = column(pt.x), y = row(pt.y);
-    for (std::size_t yy = y == 0 ? 0 : y - 1; yy <= std::min(y + 1, ny_ - 1); ++yy)
-        for (std::size_t xx = x == 0 ? 0 : x - 1; xx <= std::min(x + 1, nx_ - 1); ++xx) {
-            const std::size_t c = yy * nx_ + xx;
-            // Paths up to i are never asked about again, and marked paths never come back.
-            std::uint32_t read = begin_[c];
-            while (read < end_[c] && ids_[read] <= i) ++read;
-            begin_[c] = read;
-            std::uint32_t write = read;
-            for (; read < end_[c]; ++read) {
-                const std::uint32_t j = ids_[read];
-                if (marked[j]) continue;
-                ids_[write++] = j;
-                out.push_back(j);
-            }
-            end_[c] = write;
+    grid_.for_each_around(pt, [&](std::size_t c) {
+        // Paths up to i are never asked about again, and marked paths never come back.
+        std::uint32_t read = begin_[c];
+        while (read < end_[c] && ids_[read] <= i) ++read;
+        begin_[c] = read;
+        std::uint32_t write = read;
+        for (; read < end_[c]; ++read) {
+            const std::uint32_t j = ids_[read];
+            if (marked[j]) continue;
+            ids_[write++] = j;
+            out.push_back(j);
         }
+        end_[c] = write;
+    });
 }
 
 DuplicateIndex::DuplicateIndex(const PathList& paths, const std::vector<PathSummary>& sums,

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "cleanup/index/dense_grid.hpp"
 #include "model/geometry.hpp"
 
 namespace dxfclean::cleanup {
@@ -46,12 +47,8 @@ class PathPointGrid {
                  std::vector<std::size_t>& out);
 
   private:
-    std::size_t column(double x) const;
-    std::size_t row(double y) const;
-
     bool enabled_ = false;
-    double cell_ = 1, minx_ = 0, miny_ = 0;
-    std::size_t nx_ = 1, ny_ = 1;
+    DenseGrid grid_;
     std::vector<std::uint32_t> begin_, end_;  // live part of each cell in ids_
     std::vector<std::uint32_t> ids_;
 };

@@ -45,15 +45,12 @@ ReferenceGrid::ReferenceGrid(const PathList& paths, double tol) {
     const double n = static_cast<double>(lengths.size()), w = maxx - minx, h = maxy - miny;
     // Cells about a segment long, never finer than the reach of a probe, never so many that the
     // grid outgrows the segments or long segments flood it.
-    cell_ = std::max(
+    const double cell = std::max(
         {*mid, 4 * tol, total / (4 * n), std::sqrt(w * h / (2 * n)), std::max(w, h) / (2 * n)});
-    if (!std::isfinite(cell_) || !std::isfinite(w) || !std::isfinite(h)) return;
-    nx_ = static_cast<std::size_t>(w / cell_) + 1;
-    ny_ = static_cast<std::size_t>(h / cell_) + 1;
-    minx_ = minx;
-    miny_ = miny;
+    if (!std::isfinite(cell) || !std::isfinite(w) || !std::isfinite(h)) return;
+    grid_ = DenseGrid::over(minx, miny, w, h, cell);
     eps_ = 1e-9 * (std::max({std::abs(minx), std::abs(miny), std::abs(maxx), std::abs(maxy)}) +
-                   cell_);  // rounding of piece ends and cell borders
+                   cell);  // rounding of piece ends and cell borders
     // An end probe's reach (see TrimFilter) for any end segment, which is never longer than the
     // box's half perimeter; its outer point lies within 50 degenerate segments of the end point.
     end_reach_ =
@@ -61,46 +58,21 @@ ReferenceGrid::ReferenceGrid(const PathList& paths, double tol) {
         1e-9 * (2 * std::max({std::abs(minx), std::abs(miny), std::abs(maxx), std::abs(maxy)}) + w +
                 h + tol) +
         1e-10;
-    head_.assign(nx_ * ny_, none);
-    count_.assign(nx_ * ny_, 0);
-    end_head_.assign(nx_ * ny_, none);
+    head_.assign(grid_.cells(), none);
+    count_.assign(grid_.cells(), 0);
+    end_head_.assign(grid_.cells(), none);
     version_.assign(paths.size(), 0);
     entries_.reserve(lengths.size() * 2);
     enabled_ = true;
     for (std::size_t j = 0; j < paths.size(); ++j) add_path(j, paths[j].points);
 }
 
-std::size_t ReferenceGrid::column(double x) const {
-    const double q = std::floor((x - minx_) / cell_);
-    if (!(q > 0)) return 0;
-    return q >= static_cast<double>(nx_ - 1) ? nx_ - 1 : static_cast<std::size_t>(q);
-}
-
-std::size_t ReferenceGrid::row(double y) const {
-    const double q = std::floor((y - miny_) / cell_);
-    if (!(q > 0)) return 0;
-    return q >= static_cast<double>(ny_ - 1) ? ny_ - 1 : static_cast<std::size_t>(q);
-}
-
 void ReferenceGrid::piece_cells(const std::vector<Point>& pts, double margin) {
     scratch_.clear();
     // A long segment is filed piece by piece along its course, not under its whole box.
     for_each_reference(pts, [&](const Point& a, const Point& b) {
-        const double len = std::hypot(b.x - a.x, b.y - a.y);
-        const double pieces_d = std::ceil(len / cell_);
-        const std::size_t pieces = pieces_d > 1 ? static_cast<std::size_t>(pieces_d) : 1;
-        for (std::size_t k = 0; k < pieces; ++k) {
-            const double t0 = double(k) / double(pieces), t1 = double(k + 1) / double(pieces);
-            const Point p{a.x + (b.x - a.x) * t0, a.y + (b.y - a.y) * t0};
-            const Point q =
-                k + 1 == pieces ? b : Point{a.x + (b.x - a.x) * t1, a.y + (b.y - a.y) * t1};
-            const std::size_t x0 = column(std::min(p.x, q.x) - margin);
-            const std::size_t x1 = column(std::max(p.x, q.x) + margin);
-            const std::size_t y0 = row(std::min(p.y, q.y) - margin);
-            const std::size_t y1 = row(std::max(p.y, q.y) + margin);
-            for (std::size_t y = y0; y <= y1; ++y)
-                for (std::size_t x = x0; x <= x1; ++x) scratch_.push_back(y * nx_ + x);
-        }
+        grid_.for_each_along(a, b, std::hypot(b.x - a.x, b.y - a.y), margin,
+                             [&](std::size_t c) { scratch_.push_back(c); });
     });
     std::sort(scratch_.begin(), scratch_.end());
     scratch_.erase(std::unique(scratch_.begin(), scratch_.end()), scratch_.end());
@@ -120,8 +92,8 @@ void ReferenceGrid::add_path(std::size_t j, const std::vector<Point>& pts) {
         file(head_, c);
         ++count_[c];
     }
-    const std::size_t first = row(pts.front().y) * nx_ + column(pts.front().x);
-    const std::size_t last = row(pts.back().y) * nx_ + column(pts.back().x);
+    const std::size_t first = grid_.cell_of(pts.front());
+    const std::size_t last = grid_.cell_of(pts.back());
     file(end_head_, first);
     if (last != first) file(end_head_, last);
 }
@@ -151,10 +123,8 @@ void ReferenceGrid::walk(std::vector<std::uint32_t>& head, std::size_t c, bool c
 
 template <class Fn>
 void ReferenceGrid::for_each_cell(const EndProbe& probe, Fn&& fn) const {
-    const std::size_t x0 = column(probe.at.x - probe.reach), x1 = column(probe.at.x + probe.reach);
-    const std::size_t y0 = row(probe.at.y - probe.reach), y1 = row(probe.at.y + probe.reach);
-    for (std::size_t y = y0; y <= y1; ++y)
-        for (std::size_t x = x0; x <= x1; ++x) fn(y * nx_ + x);
+    grid_.for_each_in_box(probe.at.x - probe.reach, probe.at.y - probe.reach,
+                          probe.at.x + probe.reach, probe.at.y + probe.reach, fn);
 }
 
 std::size_t ReferenceGrid::crowd(const std::vector<EndProbe>& probes) const {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "cleanup/index/dense_grid.hpp"
 #include "model/geometry.hpp"
 
 namespace dxfclean::cleanup {
@@ -44,8 +45,6 @@ class ReferenceGrid {
     void for_each_cell(const EndProbe& probe, Fn&& fn) const;
     // The cells of the pieces of path pts's reference segments, each widened by `margin`.
     void piece_cells(const std::vector<Point>& pts, double margin);
-    std::size_t column(double x) const;
-    std::size_t row(double y) const;
 
     struct Entry {
         std::uint32_t path;
@@ -58,9 +57,9 @@ class ReferenceGrid {
     static constexpr std::uint32_t none = 0xFFFFFFFFu;
 
     bool enabled_ = false;
-    double cell_ = 1, minx_ = 0, miny_ = 0, eps_ = 0;
+    DenseGrid grid_;
+    double eps_ = 0;
     double end_reach_ = 0;  // bound on the reach of any end probe
-    std::size_t nx_ = 1, ny_ = 1;
     // A dense grid of singly linked lists, so that paths filed again later cost no allocation
     // per cell.
     std::vector<std::uint32_t> head_, count_, end_head_;

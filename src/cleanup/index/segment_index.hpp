@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "cleanup/index/dense_grid.hpp"
 #include "model/geometry.hpp"
 
 namespace dxfclean::cleanup {
@@ -41,11 +42,9 @@ class SegmentIndex {
         std::size_t x0, x1, y0, y1;
     };
     Range query_range(const Point& pt) const;
-    std::size_t column(double x) const;
-    std::size_t row(double y) const;
 
-    double minx_ = 0, miny_ = 0, cell_ = 1, radius_ = 0;
-    std::size_t nx_ = 1, ny_ = 1;
+    DenseGrid grid_;
+    double radius_ = 0;
     std::vector<std::uint32_t> start_;    // CSR offsets, one per cell plus one
     std::vector<std::uint32_t> entries_;  // segment positions
 };
@@ -55,7 +54,7 @@ void SegmentIndex::for_each_near(const Point& pt, Fn&& fn) const {
     const Range r = query_range(pt);
     for (std::size_t y = r.y0; y <= r.y1; ++y)
         for (std::size_t x = r.x0; x <= r.x1; ++x) {
-            const std::size_t c = y * nx_ + x;
+            const std::size_t c = y * grid_.nx + x;
             for (std::uint32_t e = start_[c]; e < start_[c + 1]; ++e) fn(entries_[e]);
         }
 }
@@ -66,7 +65,7 @@ bool SegmentIndex::any_near_in(const Point& pt, std::uint32_t first, std::uint32
     const Range r = query_range(pt);
     for (std::size_t y = r.y0; y <= r.y1; ++y)
         for (std::size_t x = r.x0; x <= r.x1; ++x) {
-            const std::size_t c = y * nx_ + x;
+            const std::size_t c = y * grid_.nx + x;
             const std::uint32_t* begin = entries_.data() + start_[c];
             const std::uint32_t* end = entries_.data() + start_[c + 1];
             if (begin == end || *begin >= last || end[-1] < first) continue;
