@@ -11,7 +11,7 @@ EndpointGrid::EndpointGrid(std::vector<const std::vector<Point>*> open, double t
     : tol_(tol), cell_size_(std::max(tol * 2, 0.5)), visited_(open.size(), 0) {
     ends_.reserve(open.size());
     for (const auto* p : open) {
-        if (p->size() >= 2)
+        if (has_end_cells(*p))
             ends_.push_back({p->front(), (*p)[1], p->back(), true});
         else
             ends_.push_back({Point{}, Point{}, Point{}, false});
@@ -74,16 +74,18 @@ void EndpointGrid::add(std::size_t j) {
     const Ends& e = ends_[j];
     if (!e.registered) return;
     const auto id = static_cast<std::uint32_t>(j);
-    insert_into(cells_.get_or_add(cell_key(e.first, cell_size_), CellEnds{}), id);
-    insert_into(cells_.get_or_add(cell_key(e.last, cell_size_), CellEnds{}), id);
+    end_cells(e.first, e.last, cell_size_).for_each([&](const CellKey& key) {
+        insert_into(cells_.get_or_add(key, CellEnds{}), id);
+    });
 }
 
 void EndpointGrid::remove(std::size_t j) {
     const Ends& e = ends_[j];
     if (!e.registered) return;
     const auto id = static_cast<std::uint32_t>(j);
-    if (CellEnds* s = cells_.find(cell_key(e.first, cell_size_))) erase_from(*s, id);
-    if (CellEnds* s = cells_.find(cell_key(e.last, cell_size_))) erase_from(*s, id);
+    end_cells(e.first, e.last, cell_size_).for_each([&](const CellKey& key) {
+        if (CellEnds* s = cells_.find(key)) erase_from(*s, id);
+    });
 }
 
 Nearest EndpointGrid::find_nearest(const Point& target, const std::optional<Point>& chain_dir,

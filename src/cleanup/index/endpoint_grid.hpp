@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "cleanup/index/end_cells.hpp"
 #include "cleanup/index/flat_key_map.hpp"
 #include "model/geometry.hpp"
 
@@ -17,8 +18,7 @@ struct Nearest {
 
 class EndpointGrid {
   public:
-    // open[j] is the point sequence of open path j. Paths of at least 2 points are registered
-    // under the cells of their first and last points (once when both share a cell).
+    // open[j] is the point sequence of open path j, filed by the end-point rule (EndCells).
     EndpointGrid(std::vector<const std::vector<Point>*> open, double tol);
 
     void remove(std::size_t j);  // remove_hash
@@ -38,7 +38,7 @@ class EndpointGrid {
     // The ends of an open path, read without following its point vector.
     struct Ends {
         Point first, second, last;
-        bool registered;  // at least 2 points
+        bool registered;  // has_end_cells
     };
     // A cell holds ascending indices, so it is visited in ascending index order. Most cells hold
     // one or two ends, kept in the table's slot itself; larger ones move to a separate list.

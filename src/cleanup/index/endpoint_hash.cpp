@@ -20,17 +20,13 @@ bool neighbours(const CellKey& a, const CellKey& b) {
 }  // namespace
 
 EndpointHash::EndpointHash(const PathList& paths, double cell_size)
-    : cell_size_(cell_size),
-      first_key_(paths.size()),
-      last_key_(paths.size()),
-      registered_(paths.size(), 0) {
+    : cell_size_(cell_size), keys_(paths.size()), registered_(paths.size(), 0) {
     if (paths.size() > std::numeric_limits<std::uint32_t>::max())
         throw Error("too many paths for the endpoint hash");
     for (std::size_t i = 0; i < paths.size(); ++i) {
         const auto& pts = paths[i].points;
-        if (pts.size() < 2) continue;
-        first_key_[i] = cell_key(pts.front(), cell_size);
-        last_key_[i] = cell_key(pts.back(), cell_size);
+        if (!has_end_cells(pts)) continue;
+        keys_[i] = end_cells(pts.front(), pts.back(), cell_size);
         registered_[i] = 1;
     }
 }
@@ -38,8 +34,7 @@ EndpointHash::EndpointHash(const PathList& paths, double cell_size)
 void EndpointHash::refresh(const PathList& paths, const std::vector<std::size_t>& changed) {
     for (std::size_t i : changed) {
         if (!registered_[i]) continue;  // trimming never changes whether a path has 2 points
-        first_key_[i] = cell_key(paths[i].points.front(), cell_size_);
-        last_key_[i] = cell_key(paths[i].points.back(), cell_size_);
+        keys_[i] = end_cells(paths[i].points.front(), paths[i].points.back(), cell_size_);
     }
     if (!changed.empty()) {
         built_ = false;
@@ -53,15 +48,15 @@ void EndpointHash::build_cells() const {
     for (std::size_t i = 0; i < registered_.size(); ++i) {
         if (!registered_[i]) continue;
         const auto id = static_cast<std::uint32_t>(i);
-        cells_[first_key_[i]].push_back(id);
-        if (!(last_key_[i] == first_key_[i])) cells_[last_key_[i]].push_back(id);
+        keys_[i].for_each([&](const CellKey& key) { cells_[key].push_back(id); });
     }
 }
 
 bool EndpointHash::is_candidate(std::size_t i, std::size_t j) const {
+    const EndCells &a = keys_[i], &b = keys_[j];
     return j != i && registered_[j] &&
-           (neighbours(first_key_[j], first_key_[i]) || neighbours(first_key_[j], last_key_[i]) ||
-            neighbours(last_key_[j], first_key_[i]) || neighbours(last_key_[j], last_key_[i]));
+           (neighbours(b.first, a.first) || neighbours(b.first, a.last) ||
+            neighbours(b.last, a.first) || neighbours(b.last, a.last));
 }
 
 std::size_t EndpointHash::neighbour_lists(std::size_t i,
@@ -75,8 +70,8 @@ std::size_t EndpointHash::neighbour_lists(std::size_t i,
             if (it != cells_.end()) lists[count++] = &it->second;
         });
     };
-    add_block(first_key_[i], nullptr);
-    add_block(last_key_[i], &first_key_[i]);
+    add_block(keys_[i].first, nullptr);
+    add_block(keys_[i].last, &keys_[i].first);
     return count;
 }
 
@@ -108,7 +103,7 @@ void EndpointHash::candidates(std::size_t i, std::vector<std::size_t>& out) cons
         return;
     }
     // Many candidates: order them through a bit set instead of sorting.
-    const std::size_t words = first_key_.size() / 64 + 1;
+    const std::size_t words = keys_.size() / 64 + 1;
     if (bits_.size() < words) bits_.assign(words, 0);
     std::size_t lo = words, hi = 0;
     for (std::size_t l = 0; l < count; ++l)

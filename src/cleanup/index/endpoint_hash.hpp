@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "cleanup/index/end_cells.hpp"
 #include "model/geometry.hpp"
 
 namespace dxfclean::cleanup {
@@ -40,7 +41,7 @@ class EndpointHash {
     mutable bool built_ = false;
     mutable std::unordered_map<CellKey, std::vector<std::uint32_t>, CellKeyHash> cells_;
     double cell_size_;
-    std::vector<CellKey> first_key_, last_key_;
+    std::vector<EndCells> keys_;
     std::vector<char> registered_;
     mutable std::vector<std::uint64_t> bits_;  // scratch for ordering large candidate sets
 };
