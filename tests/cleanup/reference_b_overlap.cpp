@@ -1,8 +1,8 @@
 #include <cmath>
 #include <set>
 
-#include "model/grid.hpp"
 #include "reference_b.hpp"
+#include "support/ordered_grid.hpp"
 
 namespace dxfclean::reference_b {
 

@@ -11,7 +11,8 @@
 #include "model/bbox.hpp"
 #include "model/grid.hpp"
 #include "model/primitives.hpp"
-#include "model/segments.hpp"
+#include "support/all_segments.hpp"
+#include "support/ordered_grid.hpp"
 
 namespace dxfclean::reference {
 namespace {

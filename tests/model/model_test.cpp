@@ -6,7 +6,8 @@
 #include "common/error.hpp"
 #include "model/bbox.hpp"
 #include "model/grid.hpp"
-#include "model/segments.hpp"
+#include "support/all_segments.hpp"
+#include "support/ordered_grid.hpp"
 
 using namespace dxfclean;
 

@@ -79,7 +79,7 @@ CoverSearch::CoverSearch(const PathList& paths, double tol) : paths_(paths), tol
     segs_.reserve(total);
     seg_path_.reserve(total);
     seg_len_.reserve(total);
-    // Segments as get_allseg lists them; a path's length sums them in that order, which is its
+    // Segments in list order; a path's length sums them in that order, which is its
     // consecutive segments and then its closing one.
     for (std::size_t i = 0; i < n; ++i) {
         const auto& pts = paths[i].points;

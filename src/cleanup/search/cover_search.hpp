@@ -40,7 +40,8 @@ class CoverSearch {
     double tol_;
     std::vector<double> length_;
     std::vector<Extents> box_;
-    // The drawing's segments in the order get_allseg lists them, with their paths and lengths.
+    // The drawing's segments in list order (each path's, then its closing one), with their paths
+    // and lengths.
     std::vector<Segment> segs_;
     std::vector<std::uint32_t> seg_path_;
     std::vector<double> seg_len_;

@@ -1,4 +1,4 @@
-#include "model/segments.hpp"
+#include "support/all_segments.hpp"
 
 namespace dxfclean {
 

@@ -1,5 +1,6 @@
 #pragma once
-// Enumeration of the segments of a drawing.
+// Enumeration of the segments of a drawing as a list of SegmentRef, for the tests that hold the
+// fast searches to the plain loops over it.
 
 #include <vector>
 
