@@ -87,6 +87,13 @@ void BM_Messy(benchmark::State& state) {
 BENCHMARK(BM_Messy)->Name("Messy")->RangeMultiplier(4)->Range(1 << 10, 1 << 18)->Arg(100000)
     ->Unit(benchmark::kSecond)->Iterations(1);
 
+void BM_Sheet(benchmark::State& state) {
+    run_case(state, bench::sheet_drawing(static_cast<std::size_t>(state.range(0))));
+}
+// The sheet grows with the path count, so the drawing tolerance grows while the features do not.
+BENCHMARK(BM_Sheet)->Name("Sheet")->Arg(16000)->Arg(64000)->Arg(256000)->Arg(100000)
+    ->Unit(benchmark::kSecond)->Iterations(1);
+
 void BM_SharedEndPoint(benchmark::State& state) { run_case(state, bench::shared_end_point(10000)); }
 BENCHMARK(BM_SharedEndPoint)->Name("Hostile/shared_end_point_10k")->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -17,7 +17,8 @@ namespace {
 
 int usage() {
     std::fputs("usage: generate_messy_tool KIND COUNT [SEED] OUT.json|OUT.dxf\n"
-               "  KIND: messy (COUNT paths), shared_end (COUNT paths from one point),\n"
+               "  KIND: messy (COUNT paths), sheet (COUNT paths on a sheet COUNT / 10 across),\n"
+               "        shared_end (COUNT paths from one point),\n"
                "        long_path (one path of COUNT points), copies (COUNT copies of one path),\n"
                "        one_line (COUNT paths on one line)\n",
                stderr);
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     if (!parse_count(argv[2], count) || (argc == 5 && !parse_count(argv[3], seed))) return usage();
     PathList paths;
     if (kind == "messy") paths = bench::messy_drawing(count, seed);
+    else if (kind == "sheet") paths = bench::sheet_drawing(count, seed);
     else if (kind == "shared_end") paths = bench::shared_end_point(count, seed);
     else if (kind == "long_path") paths = bench::one_long_path(count);
     else if (kind == "copies") paths = bench::copies_of_one_path(count);

@@ -146,6 +146,40 @@ std::vector<Point> ray(Rng& rng, Point from, double angle, double length) {
     return pts;
 }
 
+// A straight line from `a` to `b` in `steps` equal segments.
+std::vector<Point> straight(Point a, Point b, int steps) {
+    std::vector<Point> pts;
+    for (int i = 0; i <= steps; ++i) pts.push_back(lerp(a, b, double(i) / steps));
+    return pts;
+}
+
+// A line with a shorter one lying on it, and sometimes a third that overlaps its end stretch.
+void add_lines_on_line(Rng& rng, Point c, double length, PathList& out) {
+    const double a = rng.uniform(0, pi);
+    const Point d{std::cos(a) * length / 2, std::sin(a) * length / 2};
+    const Point from{c.x - d.x, c.y - d.y}, to{c.x + d.x, c.y + d.y};
+    out.push_back({straight(from, to, 1 + static_cast<int>(rng.below(4))), false});
+    const double t0 = rng.uniform(0, 0.6), t1 = t0 + rng.uniform(0.1, 0.4);
+    out.push_back({{lerp(from, to, t0), lerp(from, to, t1)}, false});
+    if (rng.chance(0.5)) {  // runs on past the end, bending away after a while
+        const Point past = lerp(from, to, rng.uniform(1.3, 1.8));
+        out.push_back({{lerp(from, to, rng.uniform(0.7, 0.95)), past,
+                        {past.x - d.y * 0.5, past.y + d.x * 0.5}},
+                       false});
+    }
+}
+
+// A lone segment, or a short bent line, anywhere.
+void add_stray(Rng& rng, Point c, PathList& out) {
+    const double a = rng.uniform(0, 2 * pi), length = rng.uniform(1, 30);
+    std::vector<Point> pts{c, {c.x + length * std::cos(a), c.y + length * std::sin(a)}};
+    if (rng.chance(0.3)) {
+        const double b = a + rng.uniform(-2, 2);
+        pts.push_back({pts[1].x + length * std::cos(b), pts[1].y + length * std::sin(b)});
+    }
+    out.push_back({std::move(pts), false});
+}
+
 }  // namespace
 
 PathList messy_drawing(std::size_t path_count, std::uint64_t seed) {
@@ -156,6 +190,30 @@ PathList messy_drawing(std::size_t path_count, std::uint64_t seed) {
     for (std::size_t cell = 0; out.size() < path_count; ++cell) {
         const Point centre = {100.0 * double(cell % side) + 50, 100.0 * double((cell / side) % side) + 50};
         add_part(rng, centre, rng.uniform(40, 90), out);
+    }
+    out.resize(path_count);
+    for (std::size_t i = out.size(); i > 1; --i) std::swap(out[i - 1], out[rng.below(i)]);
+    return out;
+}
+
+PathList sheet_drawing(std::size_t path_count, std::uint64_t seed) {
+    Rng rng(seed);
+    PathList out;
+    // Parts keep their size while the sheet grows: features stay put as the tolerance grows.
+    const double side = std::max(100.0, double(path_count) / 10);
+    while (out.size() < path_count) {
+        const Point c{rng.uniform(0, side), rng.uniform(0, side)};
+        const double kind = rng.uniform(0, 1);
+        if (kind < 0.6) {
+            add_part(rng, c, rng.uniform(10, 40), out);
+        } else if (kind < 0.75) {
+            add_lines_on_line(rng, c, rng.uniform(5, 40), out);
+        } else if (kind < 0.92) {
+            add_stray(rng, c, out);
+        } else {  // a tiny fragment
+            const double a = rng.uniform(0, 2 * pi), length = rng.uniform(0.01, 1);
+            out.push_back({{c, {c.x + length * std::cos(a), c.y + length * std::sin(a)}}, false});
+        }
     }
     out.resize(path_count);
     for (std::size_t i = out.size(); i > 1; --i) std::swap(out[i - 1], out[rng.below(i)]);

@@ -14,6 +14,12 @@ namespace dxfclean::bench {
 // the paths in shuffled order.
 PathList messy_drawing(std::size_t path_count, std::uint64_t seed = 1);
 
+// Exactly `path_count` paths of mixed mess on a square sheet about path_count / 10 units across:
+// broken outlines with overlapping ends and duplicates, lines lying on other lines, stray
+// segments and tiny fragments, all of fixed size, so that the paths thin out as the sheet (and
+// with it the drawing tolerance) grows.
+PathList sheet_drawing(std::size_t path_count, std::uint64_t seed = 1);
+
 // Hostile inputs.
 // `path_count` open paths of 10 segments that all start at the origin.
 PathList shared_end_point(std::size_t path_count, std::uint64_t seed = 1);
