@@ -199,10 +199,16 @@ PathList messy_drawing(std::size_t path_count, std::uint64_t seed) {
 PathList sheet_drawing(std::size_t path_count, std::uint64_t seed) {
     Rng rng(seed);
     PathList out;
-    // Parts keep their size while the sheet grows: features stay put as the tolerance grows.
+    // Parts keep their size while the sheet grows: features stay put as the tolerance grows. Most
+    // of them crowd a band 200 units wide along the diagonal, as nested parts do, so that the
+    // mess there stays as dense at every size; the rest lie anywhere.
     const double side = std::max(100.0, double(path_count) / 10);
     while (out.size() < path_count) {
-        const Point c{rng.uniform(0, side), rng.uniform(0, side)};
+        Point c{rng.uniform(0, side), rng.uniform(0, side)};
+        if (rng.chance(0.7)) {
+            const double along = rng.uniform(0, side), across = rng.uniform(-100, 100) / std::sqrt(2.0);
+            c = {along + across, along - across};
+        }
         const double kind = rng.uniform(0, 1);
         if (kind < 0.6) {
             add_part(rng, c, rng.uniform(10, 40), out);

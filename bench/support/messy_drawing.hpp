@@ -16,8 +16,8 @@ PathList messy_drawing(std::size_t path_count, std::uint64_t seed = 1);
 
 // Exactly `path_count` paths of mixed mess on a square sheet about path_count / 10 units across:
 // broken outlines with overlapping ends and duplicates, lines lying on other lines, stray
-// segments and tiny fragments, all of fixed size, so that the paths thin out as the sheet (and
-// with it the drawing tolerance) grows.
+// segments and tiny fragments, all of fixed size. Most crowd a band along the diagonal whose
+// density stays the same at every size, while the drawing tolerance grows with the sheet.
 PathList sheet_drawing(std::size_t path_count, std::uint64_t seed = 1);
 
 // Hostile inputs.
