@@ -111,7 +111,8 @@ std::size_t remove_dup(PathList& paths, double tol) {
         index.candidates(i, marked, cands);
         for (std::size_t j : cands) {
             if (marked[j] || paths[j].points.empty()) continue;
-            if (!paths_match(sums[i], sums[j], paths, i, j, tol)) continue;
+            if (!index.may_match(i, j) || !paths_match(sums[i], sums[j], paths, i, j, tol))
+                continue;
             if (paths[i].points.size() >= paths[j].points.size()) {
                 marked[j] = 1;
             } else {

@@ -23,8 +23,8 @@ PathPointGrid::PathPointGrid(const std::vector<Point>& points,
     if (points.empty() || !(min_cell > 0) ||
         path_count >= std::numeric_limits<std::uint32_t>::max())
         return;
+    double maxx = -std::numeric_limits<double>::infinity(), maxy = maxx;
     double minx = std::numeric_limits<double>::infinity(), miny = minx;
-    double maxx = -minx, maxy = -minx;
     for (const Point& p : points) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
         minx = std::min(minx, p.x);
@@ -32,39 +32,55 @@ PathPointGrid::PathPointGrid(const std::vector<Point>& points,
         maxx = std::max(maxx, p.x);
         maxy = std::max(maxy, p.y);
     }
-    const double n = static_cast<double>(points.size()), w = maxx - minx, h = maxy - miny;
-    // Never more cells than about twice the points.
-    const double cell = std::max({min_cell, std::sqrt(w * h / (2 * n)), std::max(w, h) / (2 * n)});
-    if (!std::isfinite(cell) || !std::isfinite(w) || !std::isfinite(h)) return;
-    grid_ = DenseGrid::over(minx, miny, w, h, cell);
-    std::vector<std::uint32_t> fill(grid_.cells() + 1, 0);
-    std::vector<std::size_t> cell_of(points.size());
+    const double w = maxx - minx, h = maxy - miny;
+    if (!std::isfinite(w) || !std::isfinite(h)) return;
+    frame_ = DenseGrid::over(minx, miny, w, h, min_cell);
+    if (points.size() >= SparseCells::none) return;
+    std::vector<std::uint32_t> cell_of(points.size());
+    std::vector<std::uint32_t> fill;
     for (std::size_t k = 0; k < points.size(); ++k) {
-        cell_of[k] = grid_.cell_of(points[k]);
-        ++fill[cell_of[k] + 1];
+        cell_of[k] = cells_.add(frame_.cell_of(points[k]));
+        if (cell_of[k] == fill.size()) fill.push_back(0);
+        ++fill[cell_of[k]];
     }
-    for (std::size_t c = 1; c < fill.size(); ++c) fill[c] += fill[c - 1];
-    begin_.assign(fill.begin(), fill.end() - 1);
+    begin_.resize(fill.size());
+    std::uint32_t at = 0;
+    for (std::size_t c = 0; c < fill.size(); ++c) {
+        begin_[c] = at;
+        at += fill[c];
+        fill[c] = begin_[c];
+    }
     ids_.resize(points.size());
     for (std::size_t k = 0; k < points.size(); ++k) {
-        std::uint32_t& at = fill[cell_of[k]];
+        std::uint32_t& write = fill[cell_of[k]];
         // Both points of one path may share a cell: keep it once.
-        if (at > begin_[cell_of[k]] && ids_[at - 1] == ids[k]) continue;
-        ids_[at++] = ids[k];
+        if (write > begin_[cell_of[k]] && ids_[write - 1] == ids[k]) continue;
+        ids_[write++] = ids[k];
     }
-    end_.assign(fill.begin(), fill.end() - 1);
+    end_ = std::move(fill);
     enabled_ = true;
 }
 
-std::size_t PathPointGrid::crowd(const Point& pt) const {
+PathPointGrid::Around PathPointGrid::around(const Point& pt) const {
+    Around found;
+    frame_.for_each_around(pt, [&](std::size_t cell) {
+        const std::uint32_t c = cells_.find(cell);
+        if (c != SparseCells::none) found.cells[found.count++] = c;
+    });
+    return found;
+}
+
+std::size_t PathPointGrid::crowd(const Around& around) const {
     std::size_t total = 0;
-    grid_.for_each_around(pt, [&](std::size_t c) { total += end_[c] - begin_[c]; });
+    for (std::size_t k = 0; k < around.count; ++k)
+        total += end_[around.cells[k]] - begin_[around.cells[k]];
     return total;
 }
 
-void PathPointGrid::collect(const Point& pt, std::size_t i, const std::vector<char>& marked,
+void PathPointGrid::collect(const Around& around, std::size_t i, const std::vector<char>& marked,
                             std::vector<std::size_t>& out) {
-    grid_.for_each_around(pt, [&](std::size_t c) {
+    for (std::size_t k = 0; k < around.count; ++k) {
+        const std::uint32_t c = around.cells[k];
         // Paths up to i are never asked about again, and marked paths never come back.
         std::uint32_t read = begin_[c];
         while (read < end_[c] && ids_[read] <= i) ++read;
@@ -77,14 +93,17 @@ void PathPointGrid::collect(const Point& pt, std::size_t i, const std::vector<ch
             out.push_back(j);
         }
         end_[c] = write;
-    });
+    }
 }
 
 DuplicateIndex::DuplicateIndex(const PathList& paths, const std::vector<PathSummary>& sums,
                                double tol)
     : count_(paths.size()),
+      tol_(tol),
       centroid_(paths.size()),
       first_(paths.size()),
+      last_(paths.size()),
+      length_(paths.size()),
       by_centroid_({}, {}, 0, 0),
       by_end_({}, {}, 0, 0) {
     if (!(tol > 0 && std::isfinite(tol))) return;
@@ -99,13 +118,28 @@ DuplicateIndex::DuplicateIndex(const PathList& paths, const std::vector<PathSumm
         centroid_ids.push_back(static_cast<std::uint32_t>(i));
         // The samples the first comparison of a pair looks at: t = 0 against t = 0 or t = 1.
         first_[i] = sample_at(paths[i].points, s.cum, s.length, 0.0);
+        last_[i] = sample_at(paths[i].points, s.cum, s.length, 1.0);
+        length_[i] = s.length;
         ends.push_back(first_[i]);
-        ends.push_back(sample_at(paths[i].points, s.cum, s.length, 1.0));
+        ends.push_back(last_[i]);
         end_ids.push_back(static_cast<std::uint32_t>(i));
         end_ids.push_back(static_cast<std::uint32_t>(i));
     }
     by_centroid_ = PathPointGrid(centroids, centroid_ids, 20 * tol * widen, count_);
     by_end_ = PathPointGrid(ends, end_ids, tol * widen, count_);
+    gates_ready_ = true;
+}
+
+bool DuplicateIndex::may_match(std::size_t i, std::size_t j) const {
+    if (!gates_ready_) return true;
+    // The same comparisons as paths_match and its first samples, in the same arithmetic.
+    const Point a = centroid_[i], b = centroid_[j];
+    if (std::hypot(a.x - b.x, a.y - b.y) > 20 * tol_) return false;
+    if (std::abs(length_[i] - length_[j]) > 10 * tol_) return false;
+    auto apart = [&](const Point& p, const Point& q) {
+        return std::max(0.0, std::hypot(p.x - q.x, p.y - q.y)) > tol_;
+    };
+    return !(apart(first_[i], first_[j]) && apart(first_[i], last_[j]));
 }
 
 void DuplicateIndex::candidates(std::size_t i, const std::vector<char>& marked,
@@ -117,15 +151,21 @@ void DuplicateIndex::candidates(std::size_t i, const std::vector<char>& marked,
             if (!marked[j]) out.push_back(j);
         return;
     }
-    bool use_end = by_end;
-    if (by_end && by_centroid) {
-        const std::size_t end_crowd = by_end_.crowd(first_[i]);
-        use_end = end_crowd <= few || end_crowd < by_centroid_.crowd(centroid_[i]);
+    if (!by_end) {
+        by_centroid_.collect(by_centroid_.around(centroid_[i]), i, marked, out);
+    } else {
+        const PathPointGrid::Around ends = by_end_.around(first_[i]);
+        const std::size_t end_crowd = by_end_.crowd(ends);
+        if (!by_centroid || end_crowd <= few) {
+            by_end_.collect(ends, i, marked, out);
+        } else {
+            const PathPointGrid::Around centroids = by_centroid_.around(centroid_[i]);
+            if (end_crowd < by_centroid_.crowd(centroids))
+                by_end_.collect(ends, i, marked, out);
+            else
+                by_centroid_.collect(centroids, i, marked, out);
+        }
     }
-    if (use_end)
-        by_end_.collect(first_[i], i, marked, out);
-    else
-        by_centroid_.collect(centroid_[i], i, marked, out);
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cleanup/index/dense_grid.hpp"
+#include "cleanup/index/sparse_grid.hpp"
 #include "model/geometry.hpp"
 
 namespace dxfclean::cleanup {
@@ -27,10 +28,10 @@ std::vector<PathSummary> summarize(const PathList& paths);
 bool paths_match(const PathSummary& a, const PathSummary& b, const PathList& paths, std::size_t ia,
                  std::size_t ib, double tol);
 
-// A dense grid of points filed by path index, with cells at least `min_cell` wide: any two points
-// within min_cell / 1.01 of each other lie in neighbouring cells. Each cell lists its paths in
-// ascending order; paths asked about in ascending order, and marked paths, are dropped from the
-// cells as the search passes them.
+// A grid of points filed by path index, with cells at least `min_cell` wide: any two points
+// within min_cell / 1.01 of each other lie in neighbouring cells. Only occupied cells are kept.
+// Each cell lists its paths in ascending order; paths asked about in ascending order, and marked
+// paths, are dropped from the cells as the search passes them.
 class PathPointGrid {
   public:
     // points[k] belongs to path ids[k]; ids ascending. Disabled when a coordinate is not finite.
@@ -39,16 +40,25 @@ class PathPointGrid {
 
     bool enabled() const { return enabled_; }
 
-    // Entries in the 3 x 3 cells around pt, a bound on the work of collect.
-    std::size_t crowd(const Point& pt) const;
+    // The occupied cells of the 3 x 3 block around a point.
+    struct Around {
+        std::uint32_t cells[9];
+        std::size_t count = 0;
+    };
+    Around around(const Point& pt) const;
 
-    // Appends the unmarked paths j > i filed around pt (with repeats).
-    void collect(const Point& pt, std::size_t i, const std::vector<char>& marked,
+    // Entries in those cells, a bound on the work of collect.
+    std::size_t crowd(const Around& around) const;
+
+    // Appends the unmarked paths j > i filed in those cells (with repeats).
+    void collect(const Around& around, std::size_t i, const std::vector<char>& marked,
                  std::vector<std::size_t>& out);
 
   private:
+
     bool enabled_ = false;
-    DenseGrid grid_;
+    DenseGrid frame_;
+    SparseCells cells_;
     std::vector<std::uint32_t> begin_, end_;  // live part of each cell in ids_
     std::vector<std::uint32_t> ids_;
 };
@@ -61,9 +71,16 @@ class DuplicateIndex {
     // them.
     void candidates(std::size_t i, const std::vector<char>& marked, std::vector<std::size_t>& out);
 
+    // False only when paths_match(i, j) is false: its gates and its first pair of samples, from
+    // compact copies, so that rejecting a candidate touches neither path.
+    bool may_match(std::size_t i, std::size_t j) const;
+
   private:
     std::size_t count_ = 0;
-    std::vector<Point> centroid_, first_;
+    double tol_ = 0;
+    bool gates_ready_ = false;
+    std::vector<Point> centroid_, first_, last_;
+    std::vector<double> length_;
     PathPointGrid by_centroid_;
     PathPointGrid by_end_;  // first and last samples
 };
