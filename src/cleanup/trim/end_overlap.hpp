@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "cleanup/pass3.hpp"
-#include "cleanup/index/reference_grid.hpp"
 #include "model/bbox.hpp"
 #include "model/geometry.hpp"
 
@@ -55,11 +54,6 @@ class TrimFilter {
     // `ref_box` is reference_box(pts_j): a cheap first test before the segments are looked at.
     bool may_trim(const std::vector<Point>& pts_j, const Extents& ref_box) const;
 
-    // Directions (a2 - a1) of the end segments found by set_trimmed.
-    const std::vector<Point>& directions() const { return directions_; }
-    // Their outer points, with how far a covering segment may pass from them.
-    const std::vector<EndProbe>& probes() const { return probes_; }
-
   private:
     using End = TrimEnd;
     bool covers(const End& end, const Point& b1, const Point& b2) const;
@@ -67,8 +61,6 @@ class TrimFilter {
 
     double tol_;
     End last_, first_;
-    std::vector<Point> directions_;
-    std::vector<EndProbe> probes_;
 };
 
 }  // namespace dxfclean::cleanup

@@ -36,13 +36,6 @@ PathEnds find_ends(const std::vector<Point>& pts, double tol) {
 bool TrimFilter::set_ends(const PathEnds& ends) {
     last_ = ends.last;
     first_ = ends.first;
-    directions_.clear();
-    probes_.clear();
-    for (const End* end : {&last_, &first_})
-        if (end->present) {
-            directions_.push_back({end->a2.x - end->a1.x, end->a2.y - end->a1.y});
-            probes_.push_back({end->a2, end->reach});
-        }
     return last_.present || first_.present;
 }
 

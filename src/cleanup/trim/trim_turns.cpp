@@ -1,35 +1,73 @@
 #include "cleanup/trim/trim_turns.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "cleanup/pass3.hpp"
+#include "common/error.hpp"
 
 namespace dxfclean::cleanup {
-namespace {
-
-// A source this small is taken without looking at the others.
-constexpr std::size_t small_enough = 64;
-
-}  // namespace
 
 TrimTurns::TrimTurns(PathList& paths, double tol, double cell_size)
     : paths_(paths),
       tol_(tol),
       cell_size_(cell_size),
-      nearby_(paths, tol),
+      grid_(paths, tol),
       filter_(tol),
       probe_(tol),
-      dirty_(paths.size(), 1),
-      trimmed_flag_(paths.size(), 0) {
+      trimmed_at_(paths.size(), 0),
+      trimmed_flag_(paths.size(), 0),
+      dirty_(paths.size(), 1) {
     ref_boxes_.reserve(paths.size());
     ends_.reserve(paths.size());
     for (const Path& p : paths) {
         ref_boxes_.push_back(reference_box(p.points));
         ends_.push_back(find_ends(p.points, tol));
     }
+    if (grid_.enabled()) list_all_ends();
+}
+
+void TrimTurns::list_all_ends() {
+    lists_.assign(paths_.size() * 2, Run{});
+    struct Place {
+        std::uint64_t key;
+        std::uint32_t end;  // 2 x + 0 or 1
+    };
+    std::vector<Place> places;
+    for (std::size_t x = 0; x < paths_.size(); ++x) {
+        if (paths_[x].closed || paths_[x].points.size() < 2) continue;
+        if (ends_[x].last.present)
+            places.push_back({grid_.place(ends_[x].last.a2), static_cast<std::uint32_t>(2 * x)});
+        if (ends_[x].first.present)
+            places.push_back(
+                {grid_.place(ends_[x].first.a2), static_cast<std::uint32_t>(2 * x + 1)});
+    }
+    std::sort(places.begin(), places.end(),
+              [](const Place& p, const Place& q) { return p.key < q.key; });
+    for (const Place& p : places) list_end(p.end / 2, static_cast<int>(p.end % 2));
+}
+
+void TrimTurns::list_end(std::size_t x, int end) {
+    const TrimEnd& e = end == 0 ? ends_[x].last : ends_[x].first;
+    Run& run = lists_[2 * x + static_cast<std::size_t>(end)];
+    run = Run{};
+    if (!e.present) return;
+    found_.clear();
+    grid_.near(e.a2, {e.a2.x - e.a1.x, e.a2.y - e.a1.y}, e.reach, found_);
+    std::sort(found_.begin(), found_.end());
+    found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
+    if (pool_.size() + found_.size() >= std::numeric_limits<std::uint32_t>::max())
+        throw Error("too many candidates for the end trimming");
+    run.begin = static_cast<std::uint32_t>(pool_.size());
+    for (std::size_t j : found_)
+        if (j != x) pool_.push_back(static_cast<std::uint32_t>(j));
+    run.size = static_cast<std::uint32_t>(pool_.size() - run.begin);
 }
 
 void TrimTurns::begin_iteration() {
+    ++iteration_;
+    previous_start_ = start_;
+    start_ = clock_;
     was_trimmed_.swap(trimmed_);
     trimmed_.clear();
     // Paths are trimmed only in their own turns, so the list is in ascending order.
@@ -37,58 +75,57 @@ void TrimTurns::begin_iteration() {
         hash_->refresh(paths_, was_trimmed_);
     else
         hash_.emplace(paths_, cell_size_);
-    directions_.reset();
-    if (was_trimmed_.empty()) return;  // the first iteration: every path takes its turn
+    for (std::size_t t : was_trimmed_) trimmed_flag_[t] = 0;
+    if (iteration_ == 0 || grid_.enabled()) return;
     std::fill(dirty_.begin(), dirty_.end(), 0);
     // A path trimmed last time, and every path that now has it as a candidate.
     for (std::size_t t : was_trimmed_) {
-        trimmed_flag_[t] = 0;
         dirty_[t] = 1;
-        mark_neighbours_dirty(t, 0);
+        hash_->candidates(t, found_);
+        for (std::size_t x : found_)
+            if (!dirty_[x] && may_be_trimmed_by(x, t)) dirty_[x] = 1;
     }
 }
 
-void TrimTurns::mark_neighbours_dirty(std::size_t t, std::size_t above) {
-    // Only paths whose end lies near a reference segment of t can now be trimmed by it, and of
-    // those only the ones whose end segments t may cover.
-    if (nearby_.enabled())
-        nearby_.ends_near(paths_[t].points, neighbours_);
-    else
-        hash_->candidates(t, neighbours_);
-    for (std::size_t x : neighbours_) {
-        if (x < above || dirty_[x] || x == t) continue;
-        if (paths_[x].closed || !probe_.set_ends(ends_[x])) continue;
-        if (probe_.may_trim(paths_[t].points, ref_boxes_[t])) dirty_[x] = 1;
-    }
+bool TrimTurns::may_be_trimmed_by(std::size_t x, std::size_t t) {
+    if (x == t || paths_[x].closed || !probe_.set_ends(ends_[x])) return false;
+    return probe_.may_trim(paths_[t].points, ref_boxes_[t]);
 }
 
-TrimTurns::Source TrimTurns::choose(std::size_t i) {
-    std::size_t best = static_cast<std::size_t>(-1);
-    Source source = Source::hash;
-    if (nearby_.enabled()) {
-        best = nearby_.crowd(filter_.probes());
-        source = Source::nearby;
-        if (best <= small_enough) return source;
+bool TrimTurns::needs_turn(std::size_t i) {
+    if (iteration_ == 0) return true;
+    if (!grid_.enabled()) return dirty_[i] != 0;
+    if (!ends_[i].last.present && !ends_[i].first.present) return false;
+    // Trimmed in the last iteration, or a path that may now cover one of its ends changed since
+    // that iteration began: whether before or after this path's last turn, its end points, which
+    // decide the hash candidates, have changed since.
+    if (trimmed_at_[i] > previous_start_) return true;
+    bool ends_set = false;
+    for (std::size_t end = 0; end < 2; ++end) {
+        const Run run = lists_[2 * i + end];
+        for (std::uint32_t k = run.begin; k < run.begin + run.size; ++k) {
+            const std::size_t j = pool_[k];
+            if (trimmed_at_[j] <= previous_start_) continue;
+            if (!ends_set) {
+                probe_.set_ends(ends_[i]);
+                ends_set = true;
+            }
+            if (probe_.may_trim(paths_[j].points, ref_boxes_[j])) return true;
+        }
     }
-    // Many reference segments near the ends: paths meeting at one point, perhaps from all sides.
-    if (!directions_) directions_.emplace(paths_, tol_);
-    if (directions_->enabled()) {
-        const std::size_t crowd = directions_->crowd(filter_.directions());
-        if (crowd < best) best = crowd, source = Source::parallel;
-        if (best <= small_enough) return source;
-    }
-    return hash_->crowd(i) < best ? Source::hash : source;
+    return false;
 }
 
-void TrimTurns::gather(std::size_t i, Source source, std::size_t from) {
-    if (source == Source::hash) {
+void TrimTurns::gather(std::size_t i, std::size_t from) {
+    cands_.clear();
+    if (!grid_.enabled()) {
         hash_->candidates(i, cands_);
     } else {
-        if (source == Source::nearby)
-            nearby_.collect(filter_.probes(), cands_);
-        else
-            directions_->collect(filter_.directions(), cands_);
-        std::erase_if(cands_, [&](std::size_t j) { return !hash_->is_candidate(i, j); });
+        for (std::size_t end = 0; end < 2; ++end) {
+            const Run run = lists_[2 * i + end];
+            for (std::uint32_t k = run.begin; k < run.begin + run.size; ++k)
+                if (hash_->is_candidate(i, pool_[k])) cands_.push_back(pool_[k]);
+        }
         std::sort(cands_.begin(), cands_.end());
         cands_.erase(std::unique(cands_.begin(), cands_.end()), cands_.end());
     }
@@ -98,17 +135,17 @@ void TrimTurns::gather(std::size_t i, Source source, std::size_t from) {
 
 long long TrimTurns::run(std::size_t i) {
     total_ = 0;
+    ++clock_;
     if (!filter_.set_ends(ends_[i])) return 0;
     std::size_t from = 0;
     while (true) {
-        const Source source = choose(i);
-        gather(i, source, from);
+        gather(i, from);
         bool trimmed = false;
         for (std::size_t j : cands_) {
             const Outcome outcome = try_trim(i, j);
             if (outcome == Outcome::finished) return total_;
-            // The hash's candidates do not depend on path i's ends; the other sources do.
-            if (outcome == Outcome::trimmed && source != Source::hash) {
+            // The hash's candidates do not depend on path i's ends; the lists do.
+            if (outcome == Outcome::trimmed && grid_.enabled()) {
                 from = j + 1;
                 trimmed = true;
                 break;
@@ -127,18 +164,27 @@ TrimTurns::Outcome TrimTurns::try_trim(std::size_t i, std::size_t j) {
     total_ += removed;
     ++counts_.ends_trimmed;
     counts_.points_removed += points_before - paths_[i].points.size();
-    // Later turns look path i up through its new reference segments.
-    if (directions_) directions_->add_path(i, paths_[i].points);
-    nearby_.add_path(i, paths_[i].points);
     ref_boxes_[i] = reference_box(paths_[i].points);
     ends_[i] = find_ends(paths_[i].points, tol_);
+    trimmed_at_[i] = clock_;
     if (!trimmed_flag_[i]) {
         trimmed_flag_[i] = 1;
         trimmed_.push_back(i);
     }
-    // Later turns of this iteration may now be trimmed by path i as it is now.
-    mark_neighbours_dirty(i, i + 1);
+    if (grid_.enabled()) {
+        // Its ends moved: look them up again.
+        list_end(i, 0);
+        list_end(i, 1);
+    } else {
+        mark_later_turns(i);
+    }
     return filter_.set_ends(ends_[i]) ? Outcome::trimmed : Outcome::finished;
+}
+
+void TrimTurns::mark_later_turns(std::size_t t) {
+    hash_->candidates(t, found_);
+    for (std::size_t x : found_)
+        if (x > t && !dirty_[x] && may_be_trimmed_by(x, t)) dirty_[x] = 1;
 }
 
 }  // namespace dxfclean::cleanup

@@ -1,0 +1,196 @@
+#include "cleanup/index/directed_segment_grid.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "common/error.hpp"
+
+namespace dxfclean::cleanup {
+namespace {
+
+constexpr double pi = 3.141592653589793;
+
+double squared_distance_to_segment(const Point& p, const Point& a, const Point& b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double ex = a.x + dx * t - p.x, ey = a.y + dy * t - p.y;
+    return ex * ex + ey * ey;
+}
+
+}  // namespace
+
+DirectedSegmentGrid::DirectedSegmentGrid(const PathList& paths, double tol) {
+    if (!(tol > 0) || !std::isfinite(tol) || paths.size() >= std::numeric_limits<std::uint32_t>::max())
+        return;
+    double minx = std::numeric_limits<double>::infinity(), miny = minx, maxx = -minx, maxy = -minx;
+    std::vector<double> lengths;
+    for (const Path& p : paths) {
+        const auto& pts = p.points;
+        for (const Point& q : pts) {
+            if (!std::isfinite(q.x) || !std::isfinite(q.y)) return;
+            minx = std::min(minx, q.x);
+            miny = std::min(miny, q.y);
+            maxx = std::max(maxx, q.x);
+            maxy = std::max(maxy, q.y);
+        }
+        for (std::size_t k = 0; k + 1 < pts.size(); ++k) {
+            const double len = std::hypot(pts[k + 1].x - pts[k].x, pts[k + 1].y - pts[k].y);
+            if (len > 0) lengths.push_back(len);
+        }
+    }
+    const double w = maxx - minx, h = maxy - miny;
+    if (lengths.empty() || !std::isfinite(w) || !std::isfinite(h) || std::max(w, h) > 1e30) {
+        // Nothing to file, or extents that single precision cannot hold: the trimming then
+        // works without the grid.
+        return;
+    }
+    const auto mid = lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() / 2);
+    std::nth_element(lengths.begin(), mid, lengths.end());
+    const double count = static_cast<double>(lengths.size());
+    // About a segment long, never finer than the reach, never so fine that the row table outgrows
+    // the segments.
+    frame_ = DenseGrid::over(minx, miny, w, h,
+                             std::max({*mid, 4 * tol, std::max(w, h) / (4 * count + 16)}));
+    const double magnitude =
+        std::max({std::abs(minx), std::abs(miny), std::abs(maxx), std::abs(maxy)});
+    // Rounding of piece ends and cell borders, and of the points where trimming cuts a segment.
+    eps_ = 1e-9 * (magnitude + frame_.cell);
+    // A stored coordinate is off by at most half a unit in the last place of single precision,
+    // relative to its distance from the origin.
+    slack_ = 2 * std::max(w, h) * 0x1p-24 + 1e-9 * magnitude + 1e-12;
+    // Direction buckets at least as wide as the largest angle a covering segment may make with
+    // the end segment. A piece cut from a segment (always longer than tol) may turn away from it
+    // by rounding, which the margin absorbs.
+    const double sine = 0.1 * tol * 1.001;
+    if (sine < 0.5) {
+        const double turn = 1e-14 * magnitude / tol + 1e-9;
+        const double buckets = std::floor(pi / (std::asin(sine) + turn));
+        if (buckets >= 4) buckets_ = static_cast<std::uint32_t>(std::min(buckets, 1048575.0));
+    }
+    bucket_width_ = pi / static_cast<double>(buckets_);
+    build(paths);
+    enabled_ = true;
+}
+
+std::uint32_t DirectedSegmentGrid::bucket(double dx, double dy) const {
+    if (buckets_ == 1) return 0;
+    double angle = std::atan2(dy, dx);
+    if (angle < 0) angle += pi;
+    if (angle >= pi) angle -= pi;
+    const double b = std::floor(angle / bucket_width_);
+    if (!(b > 0)) return 0;
+    return std::min(static_cast<std::uint32_t>(b), buckets_ - 1);
+}
+
+template <class Fn>
+void DirectedSegmentGrid::for_each_cell(const Point& a, const Point& b, Fn&& fn) {
+    scratch_.clear();
+    const std::size_t pieces = frame_.for_each_along(a, b, std::hypot(b.x - a.x, b.y - a.y), eps_,
+                                                     [&](std::size_t c) { scratch_.push_back(c); });
+    if (pieces > 1) {
+        std::sort(scratch_.begin(), scratch_.end());
+        scratch_.erase(std::unique(scratch_.begin(), scratch_.end()), scratch_.end());
+    }
+    for (std::size_t c : scratch_) fn(c / frame_.nx, c % frame_.nx);
+}
+
+void DirectedSegmentGrid::build(const PathList& paths) {
+    // Two passes over the segments, counting and then placing the entries row by row, so that the
+    // entries are written once, straight into their rows.
+    const Point origin{frame_.minx, frame_.miny};
+    std::vector<std::uint32_t> buckets;
+    row_begin_.assign(frame_.ny + 1, 0);
+    std::size_t total = 0;
+    for (const Path& path : paths) {
+        const auto& pts = path.points;
+        for (std::size_t k = 0; k + 1 < pts.size(); ++k) {
+            const double dx = pts[k + 1].x - pts[k].x, dy = pts[k + 1].y - pts[k].y;
+            if (dx * dx + dy * dy == 0.0) continue;  // covers nothing
+            buckets.push_back(bucket(dx, dy));
+            for_each_cell(pts[k], pts[k + 1], [&](std::size_t r, std::size_t) {
+                ++row_begin_[r + 1];
+                ++total;
+            });
+        }
+    }
+    if (total >= std::numeric_limits<std::uint32_t>::max())
+        throw Error("too many entries for the end trimming's segment grid");
+    for (std::size_t r = 1; r < row_begin_.size(); ++r) row_begin_[r] += row_begin_[r - 1];
+    std::vector<std::uint32_t> fill(row_begin_.begin(), row_begin_.end() - 1);
+    entries_.resize(total);
+    std::size_t s = 0;
+    for (std::size_t j = 0; j < paths.size(); ++j) {
+        const auto& pts = paths[j].points;
+        for (std::size_t k = 0; k + 1 < pts.size(); ++k) {
+            const Point& a = pts[k];
+            const Point& b = pts[k + 1];
+            if ((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) == 0.0) continue;
+            const std::uint32_t direction = buckets[s++];
+            const Entry proto{0,
+                              static_cast<std::uint32_t>(j),
+                              static_cast<float>(a.x - origin.x),
+                              static_cast<float>(a.y - origin.y),
+                              static_cast<float>(b.x - origin.x),
+                              static_cast<float>(b.y - origin.y)};
+            for_each_cell(a, b, [&](std::size_t r, std::size_t c) {
+                Entry& e = entries_[fill[r]++];
+                e = proto;
+                e.key = key(c, direction);
+            });
+        }
+    }
+    for (std::size_t r = 0; r + 1 < row_begin_.size(); ++r)
+        std::sort(entries_.begin() + row_begin_[r], entries_.begin() + row_begin_[r + 1],
+                  [](const Entry& p, const Entry& q) { return p.key < q.key; });
+}
+
+std::uint64_t DirectedSegmentGrid::place(const Point& p) const {
+    return frame_.cell_of(p);
+}
+
+void DirectedSegmentGrid::near(const Point& at, const Point& direction, double reach,
+                               std::vector<std::size_t>& out) const {
+    if (!enabled_) return;
+    // The buckets next to the direction's own, the last neighbouring the first.
+    const std::uint32_t b = bucket(direction.x, direction.y);
+    std::uint32_t ranges[2][2] = {{0, 0}, {1, 0}};  // inclusive; the second may stay empty
+    std::size_t range_count = 1;
+    if (buckets_ > 1) {
+        if (b == 0) {
+            ranges[0][0] = 0, ranges[0][1] = 1;
+            ranges[1][0] = ranges[1][1] = buckets_ - 1;
+            range_count = 2;
+        } else if (b + 1 == buckets_) {
+            ranges[0][0] = b - 1, ranges[0][1] = b;
+            ranges[1][0] = ranges[1][1] = 0;
+            range_count = 2;
+        } else {
+            ranges[0][0] = b - 1, ranges[0][1] = b + 1;
+        }
+    }
+    const double r = reach + slack_;
+    const double r2 = r * r;
+    const Point origin{frame_.minx, frame_.miny};
+    const std::size_t c0 = frame_.column(at.x - reach - eps_), c1 = frame_.column(at.x + reach + eps_);
+    const std::size_t r0 = frame_.row(at.y - reach - eps_), r1 = frame_.row(at.y + reach + eps_);
+    const auto by_key = [](const Entry& e, std::uint64_t k) { return e.key < k; };
+    for (std::size_t row = r0; row <= r1; ++row) {
+        const auto row_first = entries_.begin() + row_begin_[row];
+        const auto row_last = entries_.begin() + row_begin_[row + 1];
+        for (std::size_t col = c0; col <= c1; ++col)
+            for (std::size_t k = 0; k < range_count; ++k) {
+                const std::uint64_t last = key(col, ranges[k][1]);
+                for (auto e = std::lower_bound(row_first, row_last, key(col, ranges[k][0]), by_key);
+                     e != row_last && e->key <= last; ++e) {
+                    const Point p{origin.x + e->x1, origin.y + e->y1};
+                    const Point q{origin.x + e->x2, origin.y + e->y2};
+                    if (squared_distance_to_segment(at, p, q) <= r2) out.push_back(e->path);
+                }
+            }
+    }
+}
+
+}  // namespace dxfclean::cleanup

@@ -1,0 +1,70 @@
+#pragma once
+// Every segment of a drawing filed once by place and by direction, for the end-overlap trimming.
+//
+// A segment can only cover an end segment when it passes within a short reach of the end's outer
+// point and runs nearly parallel to it (the sine of the angle at most 0.1 tol). Trimming only ever
+// shortens a path at its ends, keeping or cutting its segments, so every segment a path has at any
+// time is a piece of one of the segments it had when the grid was built: the grid is built once
+// and never changes, and a lookup finds every path that has, or may later have, a segment able to
+// cover a given end.
+//
+// Cells are square, about a segment long and never finer than the reach, and are split by
+// direction into buckets at least as wide as the largest admissible angle, so that two segments
+// that may overlap lie in the same or in neighbouring buckets. Only occupied cells are stored,
+// sorted row by row; each entry keeps its path and its segment in single precision for a quick
+// distance test that never rejects a segment within reach.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "cleanup/index/dense_grid.hpp"
+#include "model/geometry.hpp"
+
+namespace dxfclean::cleanup {
+
+class DirectedSegmentGrid {
+  public:
+    // Files the consecutive segments of non-zero length of every path of at least 2 points (the
+    // closing segment of a closed path is never a reference segment). Stays disabled when a
+    // coordinate is not finite.
+    DirectedSegmentGrid(const PathList& paths, double tol);
+
+    bool enabled() const { return enabled_; }
+
+    // Appends every path with a filed segment that may pass within `reach` of `at` and run nearly
+    // parallel to `direction` (not of zero length): unordered, with repeats.
+    void near(const Point& at, const Point& direction, double reach,
+              std::vector<std::size_t>& out) const;
+
+    // A key that orders points row by row through the grid: lookups made in this order find what
+    // they read still in the cache.
+    std::uint64_t place(const Point& p) const;
+
+  private:
+    struct Entry {
+        std::uint64_t key;  // column and bucket of the cell, within its row
+        std::uint32_t path;
+        float x1, y1, x2, y2;  // the segment, relative to the grid's origin
+    };
+    std::uint32_t bucket(double dx, double dy) const;
+    static std::uint64_t key(std::size_t col, std::uint32_t bucket) {
+        return static_cast<std::uint64_t>(col) << 20 | bucket;
+    }
+    // Calls fn(row, column) for every cell along the segment a-b (each once), widened by eps.
+    template <class Fn>
+    void for_each_cell(const Point& a, const Point& b, Fn&& fn);
+    void build(const PathList& paths);
+
+    bool enabled_ = false;
+    DenseGrid frame_;
+    double eps_ = 0, slack_ = 0;
+    std::uint32_t buckets_ = 1;
+    double bucket_width_ = 0;
+    // Entries sorted by (row, key): row r holds [row_begin_[r], row_begin_[r + 1]).
+    std::vector<std::uint32_t> row_begin_;
+    std::vector<Entry> entries_;
+    std::vector<std::size_t> scratch_;
+};
+
+}  // namespace dxfclean::cleanup
