@@ -123,3 +123,12 @@ TEST(Pass3, MatchesThePlainCandidateLoop) {
         for (const Path& p : fast) ASSERT_FALSE(p.points.empty());
     }
 }
+
+TEST(Pass3, MatchesThePlainCandidateLoopOnAWideSheet) {
+    for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+        PathList fast = reference::spread_drawing(seed), slow = fast;
+        cleanup::pass3(fast);
+        reference::pass3(slow);
+        ASSERT_EQ(fast, slow) << "seed " << seed;
+    }
+}

@@ -134,6 +134,18 @@ TEST(Pass4, MatchesTheLongestFirstWalk) {
     }
 }
 
+TEST(Pass4, MatchesTheLongestFirstWalkOnAWideSheet) {
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        const PathList drawing = reference::spread_drawing(seed);
+        for (const bool skip_tiny : {true, false}) {
+            PathList fast = drawing, slow = drawing;
+            cleanup::pass4(fast, skip_tiny);
+            reference::pass4(slow, skip_tiny);
+            ASSERT_EQ(fast, slow) << "seed " << seed;
+        }
+    }
+}
+
 TEST(Pass4, DamagedPathsNeverCrashAnyPass) {
     const double nan = std::nan("");
     const PathList drawing{open({}),

@@ -97,4 +97,34 @@ inline PathList random_drawing(std::uint64_t seed, int count = 40) {
     return paths;
 }
 
+// Random drawings shrunk to 20 units and spread over a sheet of 300 to 3000 units, most along its
+// diagonal: the drawing tolerance follows the sheet while the features keep their size, so that
+// what lay apart within one drawing now lies within tolerance.
+inline PathList spread_drawing(std::uint64_t seed, int clusters = 12) {
+    std::mt19937_64 rng(seed);
+    auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(rng);
+    };
+    const double side = seed % 3 == 0 ? 300 : seed % 3 == 1 ? 1000 : 3000;
+    PathList all;
+    for (int c = 0; c < clusters; ++c) {
+        PathList part = random_drawing(seed * 100 + static_cast<std::uint64_t>(c), 30);
+        double minx = 1e300, miny = 1e300, maxx = -1e300, maxy = -1e300;
+        for (const Path& p : part)
+            for (const Point& q : p.points) {
+                minx = std::min(minx, q.x), miny = std::min(miny, q.y);
+                maxx = std::max(maxx, q.x), maxy = std::max(maxy, q.y);
+            }
+        const double scale = 20 / std::max({maxx - minx, maxy - miny, 1e-9});
+        const double along = uniform(0, side), across = uniform(-30, 30);
+        const Point at = uniform(0, 1) < 0.8 ? Point{along + across, along - across}
+                                             : Point{uniform(0, side), uniform(0, side)};
+        for (Path& p : part) {
+            for (Point& q : p.points) q = {at.x + (q.x - minx) * scale, at.y + (q.y - miny) * scale};
+            all.push_back(std::move(p));
+        }
+    }
+    return all;
+}
+
 }  // namespace dxfclean::reference
