@@ -10,13 +10,15 @@
 namespace dxfclean::app {
 namespace {
 
-PathList import_file(const std::string& filename) {
+dxf::ImportedDrawing import_file(const std::string& filename) {
     try {
-        return dxf::parse(filename);
+        return dxf::import_drawing(filename);
     } catch (const std::exception& e) {
         // Import reports its own failures; this only keeps one bad file from ending the drop.
         console::trace_exception(e);
-        return {};
+        dxf::ImportedDrawing failed;
+        failed.error = e.what();
+        return failed;
     }
 }
 
@@ -28,12 +30,20 @@ frame::DrawingFrame* open_drawings(const std::vector<std::string>& filenames) {
     if (dxf_files.empty()) return nullptr;
 
     std::vector<frame::DrawingFrame::FileEntry> file_list;
+    std::vector<std::string> errors;
     file_list.reserve(dxf_files.size());
-    for (const std::string& f : dxf_files) file_list.emplace_back(f, import_file(f));
+    for (const std::string& f : dxf_files) {
+        dxf::ImportedDrawing imported = import_file(f);
+        file_list.emplace_back(f, std::move(imported.paths));
+        errors.push_back(std::move(imported.error));
+    }
 
     // The first pair is passed as well; the window uses it only when the list is empty.
     const std::string title = file_list.front().first;
     auto* window = new frame::DrawingFrame(title, PathList{}, std::move(file_list));
+    // A file that could not be read says why in its tab rather than staying a silent blank.
+    for (std::size_t i = 0; i < errors.size(); ++i)
+        if (!errors[i].empty()) window->set_load_error(i, errors[i]);
     window->Show();
     return window;
 }

@@ -44,10 +44,12 @@ ImportedDrawing guarded_import(const std::string& name, const ImportLimits& limi
         result.paths = import_document(doc, limits);
     } catch (const std::exception& e) {
         result = {};
+        result.error = e.what();
         console::line(std::string("DXF読み取りエラー: ") + e.what());
         console::trace_exception(e);
     } catch (...) {
         result = {};
+        result.error = "unknown failure";
         console::line("DXF読み取りエラー: unknown failure");
         console::trace("Traceback: unknown exception\n");
     }

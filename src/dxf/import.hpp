@@ -25,10 +25,12 @@ PathList parse(const std::string& filename);
 PathList parse(const std::string& filename, const ImportLimits& limits);
 
 // What an import gives besides the paths: the drawing's length unit, for outputs with a
-// physical size. The paths are exactly those parse() returns.
+// physical size, and why a file could not be read, for a window to show. The paths are exactly
+// those parse() returns.
 struct ImportedDrawing {
     PathList paths;
     std::int64_t insunits = 0;  // the header's $INSUNITS code; 0 when absent or on failure
+    std::string error;  // the message of the "DXF読み取りエラー: " line; empty when the file was read
 };
 ImportedDrawing import_drawing(const std::string& filename, const ImportLimits& limits = {});
 

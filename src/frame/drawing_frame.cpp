@@ -28,12 +28,15 @@ DrawingFrame::DrawingFrame(const std::string& title, PathList path,
         for (auto& [filepath, drawing] : file_list) add_tab(filepath, std::move(drawing));
     }
     make_buttons();
+    CreateStatusBar(2);
 
     clean_btn_->Bind(wxEVT_BUTTON, &DrawingFrame::OnClean, this);
     closed_only_btn_->Bind(wxEVT_BUTTON, &DrawingFrame::OnClosedOnly, this);
     save_btn_->Bind(wxEVT_BUTTON, &DrawingFrame::OnSave, this);
     notebook_->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &DrawingFrame::OnTabChanged, this);
+    Bind(EVT_CANVAS_STATUS, &DrawingFrame::OnCanvasStatus, this);
     bind_accelerators();
+    show_status();
 
     // Queued behind each canvas's own first fit, so it sees the laid-out window.
     CallAfter(&DrawingFrame::init_tab);
@@ -57,12 +60,18 @@ void DrawingFrame::make_buttons() {
 void DrawingFrame::bind_accelerators() {
     undo_id_ = NewControlId();
     redo_id_ = NewControlId();
-    wxAcceleratorEntry entries[2];
+    next_problem_id_ = NewControlId();
+    previous_problem_id_ = NewControlId();
+    wxAcceleratorEntry entries[4];
     entries[0].Set(wxACCEL_CTRL, 'Z', undo_id_);
     entries[1].Set(wxACCEL_CTRL, 'Y', redo_id_);
-    SetAcceleratorTable(wxAcceleratorTable(2, entries));
+    entries[2].Set(wxACCEL_NORMAL, WXK_F3, next_problem_id_);
+    entries[3].Set(wxACCEL_SHIFT, WXK_F3, previous_problem_id_);
+    SetAcceleratorTable(wxAcceleratorTable(4, entries));
     Bind(wxEVT_MENU, &DrawingFrame::OnUndo, this, undo_id_);
     Bind(wxEVT_MENU, &DrawingFrame::OnRedo, this, redo_id_);
+    Bind(wxEVT_MENU, &DrawingFrame::OnNextProblem, this, next_problem_id_);
+    Bind(wxEVT_MENU, &DrawingFrame::OnPreviousProblem, this, previous_problem_id_);
 }
 
 void DrawingFrame::add_tab(const std::string& filepath, PathList path) {
@@ -103,9 +112,22 @@ void DrawingFrame::UpdateScrollbars() {
     if (TabPage* page = cur_page()) page->UpdateScrollbars();
 }
 
+void DrawingFrame::set_load_error(std::size_t page, std::string message) {
+    auto* tab = dynamic_cast<TabPage*>(notebook_->GetPage(page));
+    if (!tab) return;
+    tab->set_load_error(std::move(message));
+    show_status();
+}
+
 void DrawingFrame::OnTabChanged(wxBookCtrlEvent& event) {
     if (TabPage* page = cur_page())
         SetTitle(preview_title + wxString::FromUTF8(" - " + base_name(page->dxf_filepath())));
+    // Leaving a tab is an action: its mark goes.
+    const int old = event.GetOldSelection();
+    if (old != wxNOT_FOUND && static_cast<std::size_t>(old) < notebook_->GetPageCount()) {
+        if (auto* left = dynamic_cast<TabPage*>(notebook_->GetPage(old))) left->canvas()->clear_mark();
+    }
+    show_status();
     event.Skip();
 }
 
@@ -119,6 +141,7 @@ void DrawingFrame::OnUndo(wxCommandEvent&) {
         } catch (...) {
         }
         target->Refresh();
+        show_status();
     } catch (...) {
         // Undo is best effort: a failure leaves the drawing as far as it got, silently.
     }
@@ -134,6 +157,7 @@ void DrawingFrame::OnRedo(wxCommandEvent&) {
         } catch (...) {
         }
         target->Refresh();
+        show_status();
     } catch (...) {
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The preview window of one drop: one notebook tab per DXF file and a row of buttons that act on
 // the selected tab's canvas (optimisation, open-path deletion, saving). Ctrl+Z and Ctrl+Y undo and
-// redo that canvas's edits.
+// redo that canvas's edits; F3 and Shift+F3 move its view to the next and previous problem left.
+// The status bar tells what the selected tab holds, what the last run did and where a jump went.
 
 #include <wx/frame.h>
 #include <wx/windowid.h>
@@ -38,6 +39,8 @@ public:
     wxButton* save_btn() const { return save_btn_; }
 
     void add_tab(const std::string& filepath, PathList path);
+    // Marks the tab at `page` as made from a file that could not be read, for `message`.
+    void set_load_error(std::size_t page, std::string message);
     void init_tab();
 
     // The selected tab, its canvas and its source path; nothing (empty) without a selection.
@@ -53,6 +56,8 @@ public:
     void OnClean(wxCommandEvent& event);
     void OnClosedOnly(wxCommandEvent& event);
     void OnSave(wxCommandEvent& event);
+    void OnNextProblem(wxCommandEvent& event);
+    void OnPreviousProblem(wxCommandEvent& event);
 
     void save_dxf();
     // Writes the drawing of `target` (the selected tab's canvas when null) to `filepath`; writes
@@ -66,6 +71,14 @@ public:
 private:
     void make_buttons();
     void bind_accelerators();
+    // The selected tab's status: the reason its file could not be read or its counts, and the
+    // problem its view is marking.
+    void show_status();
+    void show_problem_text(const std::string& text);
+    void show_clean_summary(DrawingPanel* target, const cleanup::CleanReport& report,
+                            std::size_t paths_before);
+    void jump_to_problem(int direction);
+    void OnCanvasStatus(wxCommandEvent& event);
 
     wxPanel* container_ = nullptr;
     wxNotebook* notebook_ = nullptr;
@@ -74,6 +87,8 @@ private:
     wxButton* save_btn_ = nullptr;
     wxWindowIDRef undo_id_;
     wxWindowIDRef redo_id_;
+    wxWindowIDRef next_problem_id_;
+    wxWindowIDRef previous_problem_id_;
     cleanup::StepHook clean_step_hook_;
 };
 

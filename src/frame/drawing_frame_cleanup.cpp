@@ -23,14 +23,18 @@ void DrawingFrame::OnClean(wxCommandEvent&) {
         target->push_undo();
     } catch (...) {
     }
+    const std::size_t paths_before = target->path().size();
     // Reports its own failure ("OnClean エラー: ...") and keeps what the steps did until then.
-    cleanup::run_clean_steps(target->mutable_path(), clean_step_hook_);
+    cleanup::CleanReport report;
+    cleanup::run_clean_steps(target->mutable_path(), report, clean_step_hook_);
     target->drawing_replaced();
     try {
         target->check_overlap();
     } catch (...) {
     }
+    report.overlaps = target->overlaps().size();
     target->Refresh();
+    show_clean_summary(target, report, paths_before);
 
     clean_btn_->SetLabel(wxString::FromUTF8("最適化"));
     clean_btn_->Enable();
@@ -65,6 +69,7 @@ void DrawingFrame::OnClosedOnly(wxCommandEvent&) {
     } catch (...) {
     }
     target->Refresh();
+    show_status();
 }
 
 }  // namespace dxfclean::frame

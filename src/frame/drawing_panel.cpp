@@ -3,13 +3,17 @@
 #include <wx/dcbuffer.h>
 
 #include "cleanup/check_overlap.hpp"
+#include "frame/canvas_overlay.hpp"
 #include "frame/canvas_painter.hpp"
 #include "frame/edit_history.hpp"
 #include "frame/hit_test.hpp"
 #include "frame/scroll_host.hpp"
+#include "frame/spot_view.hpp"
 #include "frame/view_transform.hpp"
 
 namespace dxfclean::frame {
+
+wxDEFINE_EVENT(EVT_CANVAS_STATUS, wxCommandEvent);
 
 struct DrawingPanel::State {
     PathList path;
@@ -23,6 +27,9 @@ struct DrawingPanel::State {
     wxPoint pan_start{0, 0};
     std::pair<int, int> pan_scroll_start{0, 0};
     CanvasPainter painter;
+    ProblemNavigator navigator;
+    std::optional<ProblemSpot> marked;
+    std::vector<std::string> notice;
 };
 
 DrawingPanel::DrawingPanel(wxWindow* parent, PathList path)
@@ -58,6 +65,8 @@ void DrawingPanel::set_path(PathList path) {
 }
 void DrawingPanel::drawing_replaced() {
     state_->selected_index.reset();
+    state_->navigator.reset();
+    clear_mark();
 }
 const std::vector<OverlapSpan>& DrawingPanel::overlaps() const {
     return state_->overlaps;
@@ -194,11 +203,55 @@ std::optional<std::size_t> DrawingPanel::hit_test(double sx, double sy, double t
     return frame::hit_test(state_->path, state_->view, sx, sy, tol);
 }
 
+// ---- remaining problems ----
+
+std::optional<ProblemSpot> DrawingPanel::jump_to_problem(int direction) {
+    State& s = *state_;
+    s.marked = s.navigator.step(s.path, s.overlaps, direction);
+    if (s.marked) {
+        const wxSize client = GetClientSize();
+        show_spot(s.view, *s.marked, client.x, client.y);
+        set_host_thumbs();
+        update_host_scrollbars();
+    }
+    Refresh();
+    return s.marked;
+}
+
+const std::optional<ProblemSpot>& DrawingPanel::marked_problem() const {
+    return state_->marked;
+}
+
+void DrawingPanel::clear_mark() {
+    if (!state_->marked) return;
+    state_->marked.reset();
+    Refresh();
+    notify_status();
+}
+
+void DrawingPanel::set_notice(std::vector<std::string> lines) {
+    state_->notice = std::move(lines);
+    Refresh();
+}
+
+const std::vector<std::string>& DrawingPanel::notice() const {
+    return state_->notice;
+}
+
+void DrawingPanel::notify_status() {
+    wxCommandEvent event(EVT_CANVAS_STATUS, GetId());
+    event.SetEventObject(this);
+    ProcessWindowEvent(event);
+}
+
 // ---- painting ----
 
 void DrawingPanel::paint_on(wxDC& dc) {
-    const CanvasScene scene{state_->path, state_->view, state_->selected_index, state_->overlaps};
+    const State& s = *state_;
+    const CanvasScene scene{s.path, s.view, s.selected_index, s.overlaps};
     state_->painter.paint(dc, scene, GetClientSize(), GetBackgroundColour());
+    if (s.marked) draw_problem_mark(dc, s.view, *s.marked);
+    if (s.path.empty() && !s.notice.empty()) draw_notice(dc, GetClientSize(), GetFont(), s.notice);
 }
 
 void DrawingPanel::OnPaint(wxPaintEvent&) {
@@ -212,6 +265,7 @@ void DrawingPanel::OnSize(wxSizeEvent& event) {
 }
 
 void DrawingPanel::OnMouseWheel(wxMouseEvent& event) {
+    clear_mark();
     const wxPoint pos = event.GetPosition();
     if (!state_->view.zoom(event.GetWheelRotation(), event.GetWheelDelta(), pos.x, pos.y)) return;
     set_host_thumbs();
@@ -222,6 +276,7 @@ void DrawingPanel::OnMouseWheel(wxMouseEvent& event) {
 // ---- mouse interaction ----
 
 void DrawingPanel::OnLeftDown(wxMouseEvent& event) {
+    clear_mark();
     State& s = *state_;
     const wxPoint pos = event.GetPosition();
     if (const auto hit = hit_test(pos.x, pos.y, 6)) {
@@ -268,6 +323,7 @@ void DrawingPanel::end_drag_or_pan() {
     if (s.drag_path) {
         s.drag_path = false;
         s.drag_last_world.reset();
+        notify_status();
     } else if (s.panning) {
         s.panning = false;
         set_host_thumbs();

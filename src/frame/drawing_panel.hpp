@@ -8,9 +8,11 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "frame/problem_navigator.hpp"
 #include "model/geometry.hpp"
 
 class wxDC;
@@ -18,6 +20,10 @@ class wxDC;
 namespace dxfclean::frame {
 
 class ViewTransform;
+
+// Sent (as a command event, so it rises to the window) whenever what a status bar shows of the
+// canvas may have changed: a drag ended, the drawing was replaced, the problem mark went away.
+wxDECLARE_EVENT(EVT_CANVAS_STATUS, wxCommandEvent);
 
 class DrawingPanel : public wxPanel {
   public:
@@ -63,6 +69,18 @@ class DrawingPanel : public wxPanel {
     // ---- picking ----
     std::optional<std::size_t> hit_test(double sx, double sy, double tol = 6) const;
 
+    // ---- remaining problems ----
+    // Moves the view to the next (+1) or previous (-1) remaining problem and marks it until the
+    // next action; never touches the drawing, the selection or the history. Returns the spot,
+    // or nothing (and no mark) when nothing is left.
+    std::optional<ProblemSpot> jump_to_problem(int direction);
+    const std::optional<ProblemSpot>& marked_problem() const;
+    void clear_mark();
+
+    // Lines an empty canvas shows in its middle (why its file could not be read).
+    void set_notice(std::vector<std::string> lines);
+    const std::vector<std::string>& notice() const;
+
     // ---- painting: what OnPaint draws, on any device context (a memory DC in tests) ----
     void paint_on(wxDC& dc);
 
@@ -77,6 +95,7 @@ class DrawingPanel : public wxPanel {
     void end_drag_or_pan();
     void update_host_scrollbars();
     void set_host_thumbs();
+    void notify_status();
 
     struct State;
     std::unique_ptr<State> state_;

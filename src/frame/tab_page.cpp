@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "frame/drawing_panel.hpp"
+#include "frame/file_names.hpp"
 
 namespace dxfclean::frame {
 
@@ -42,6 +43,11 @@ TabPage::TabPage(wxWindow* parent, std::string filepath, PathList path)
     }
 }
 
+void TabPage::set_load_error(std::string message) {
+    load_error_ = std::move(message);
+    canvas_->set_notice({tab_label(dxf_filepath_), load_error_});
+}
+
 void TabPage::UpdateScrollbars() {
     // The canvas is created before the bars; a size event in between finds none yet.
     if (!canvas_ || !hbar_ || !vbar_) return;
@@ -61,6 +67,7 @@ void TabPage::SetThumbPositions(int scroll_x, int scroll_y) {
 }
 
 void TabPage::OnScroll(wxScrollEvent& event) {
+    canvas_->clear_mark();
     int pos = event.GetPosition();
     try {
         if (event.GetEventObject() == hbar_) {

@@ -29,12 +29,17 @@ public:
     int page_w() const { return page_w_; }
     int page_h() const { return page_h_; }
 
+    // Why the tab's file could not be read; empty when it was. The empty canvas shows it too.
+    const std::string& load_error() const { return load_error_; }
+    void set_load_error(std::string message);
+
     void UpdateScrollbars() override;
     void SetThumbPositions(int scroll_x, int scroll_y) override;
     void OnScroll(wxScrollEvent& event);
 
 private:
     std::string dxf_filepath_;
+    std::string load_error_;
     DrawingPanel* canvas_ = nullptr;
     wxScrollBar* hbar_ = nullptr;
     wxScrollBar* vbar_ = nullptr;

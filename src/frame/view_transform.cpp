@@ -9,6 +9,19 @@ int trunc_to_int(double v) {
     return saturate_to_int(std::trunc(v));
 }
 
+std::pair<double, double> fit_sides(const Extents& box) {
+    double dx = box.maxx - box.minx;
+    double dy = box.maxy - box.miny;
+    if (dx == 0) dx = 1.0;
+    if (dy == 0) dy = 1.0;
+    return {dx, dy};
+}
+
+double fit_scale(const Extents& box, int w, int h) {
+    const auto [dx, dy] = fit_sides(box);
+    return std::min(w / dx, h / dy) * 0.9;
+}
+
 void ViewTransform::apply_placement() {
     translate_x = margin_left - scroll_x - minx * scale;
     translate_y = margin_top - scroll_y + maxy * scale;
@@ -22,11 +35,8 @@ bool ViewTransform::fit(const PathList& paths, int w, int h) {
     miny = box->miny;
     maxx = box->maxx;
     maxy = box->maxy;
-    double dx = maxx - minx;
-    double dy = maxy - miny;
-    if (dx == 0) dx = 1.0;
-    if (dy == 0) dy = 1.0;
-    scale = std::min(w / dx, h / dy) * 0.9;
+    const auto [dx, dy] = fit_sides(extents());
+    scale = fit_scale(extents(), w, h);
     content_w = dx * scale;
     content_h = dy * scale;
     scroll_x = std::max(trunc_to_int((content_w - w) / 2), 0);
@@ -66,10 +76,23 @@ bool ViewTransform::zoom(double rotation, double wheel_delta, double sx, double 
     content_h = (maxy - miny) * scale;
     translate_x = sx - under_cursor.x * scale;
     translate_y = sy + under_cursor.y * scale;
-    // The translation stays where the zoom put it even where a scroll position is raised to 0.
+    scroll_from_translation();
+    return true;
+}
+
+void ViewTransform::centre_on(Point p, double new_scale, int w, int h) {
+    scale = new_scale;
+    content_w = (maxx - minx) * scale;
+    content_h = (maxy - miny) * scale;
+    translate_x = w / 2.0 - p.x * scale;
+    translate_y = h / 2.0 + p.y * scale;
+    scroll_from_translation();
+}
+
+void ViewTransform::scroll_from_translation() {
+    // The translation stays where it is even where a scroll position is raised to 0.
     scroll_x = std::max(trunc_to_int(margin_left - translate_x - minx * scale), 0);
     scroll_y = std::max(trunc_to_int(margin_top - translate_y + maxy * scale), 0);
-    return true;
 }
 
 void ViewTransform::pan(int start_scroll_x, int start_scroll_y, double dx, double dy) {

@@ -44,6 +44,11 @@ inline int round_to_pixel(double v) {
 // Toward zero, saturated to the int range; not-a-number gives 0.
 int trunc_to_int(double v);
 
+// Width and height of a box as fitting sees them: a side of exactly 0 counts as 1.
+std::pair<double, double> fit_sides(const Extents& box);
+// The scale at which fitting puts `box` into a client area of w x h pixels.
+double fit_scale(const Extents& box, int w, int h);
+
 class ViewTransform {
   public:
     double scale = 1.0;  // pixels per drawing unit
@@ -87,6 +92,14 @@ class ViewTransform {
 
     // Pan: scroll positions from where the pan started minus the mouse offset, never negative.
     void pan(int start_scroll_x, int start_scroll_y, double dx, double dy);
+
+    // Puts drawing point `p` at the middle of a client area of w x h pixels at `new_scale`. As
+    // after a wheel zoom, the content size follows from the stored extents and the scroll
+    // positions from the translation, never negative.
+    void centre_on(Point p, double new_scale, int w, int h);
+
+  private:
+    void scroll_from_translation();
 };
 
 }  // namespace dxfclean::frame

@@ -303,6 +303,9 @@ TEST(Import, MissingFile) {
                                    "': No such file or directory\nparse: " + name +
                                    " → パス数=0\n");
     EXPECT_NE(capture.traces().find("Traceback: dxfclean::Error"), std::string::npos);
+    // The reason travels with the (empty) drawing, for a window to show.
+    EXPECT_EQ(dxf::import_drawing(name).error,
+              "cannot read '" + name + "': No such file or directory");
 }
 
 TEST(Import, ReadsAFileByItsName) {
@@ -311,9 +314,10 @@ TEST(Import, ReadsAFileByItsName) {
     std::ofstream(path, std::ios::binary) << file(line(0, 0, 3, 4));
     console::Capture capture;
     const PathList paths = dxf::parse(path.string());
+    EXPECT_EQ(capture.lines(), clean_lines(path.string(), 1));
+    EXPECT_EQ(dxf::import_drawing(path.string()).error, "");
     std::filesystem::remove(path);
     EXPECT_EQ(paths, (PathList{{{{0, 0}, {3, 4}}, false}}));
-    EXPECT_EQ(capture.lines(), clean_lines(path.string(), 1));
 }
 
 TEST(Import, TransfScalesRotatesTranslates) {

@@ -1,0 +1,38 @@
+#pragma once
+// The texts of the preview window's status bar:
+//   counts of the selected tab    "パス 812 · 閉 800 · 開 12 · 重なり 3"
+//   after "最適化"                 "最適化 0.842 秒: 閉 800 · 開 12 · 重なり 3 · パス 1204 → 812 (結合 300, 閉合 20)"
+//   after a failed run            "最適化エラー: <message> · 閉 800 · 開 12 · 重なり 3"
+//   a file that could not be read "読み込めませんでした: <message>"
+//   F3 / Shift+F3                 "開いた端 3 / 17", "重なり 2 / 5", "残った問題はありません"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cleanup/clean_report.hpp"
+#include "frame/problem_navigator.hpp"
+#include "model/geometry.hpp"
+
+namespace dxfclean::frame {
+
+struct DrawingCounts {
+    std::size_t paths = 0, closed = 0, open = 0, overlaps = 0;
+};
+
+DrawingCounts count_drawing(const PathList& paths, const std::vector<OverlapSpan>& overlaps);
+
+std::string counts_text(const DrawingCounts& counts);
+
+// One line from the run's report; `paths_before` is the path count before the run. The changes
+// of all steps are summed by kind; kinds that changed nothing are left out.
+std::string clean_summary_text(const cleanup::CleanReport& report, std::size_t paths_before,
+                               std::size_t paths_after);
+
+std::string load_failure_text(const std::string& message);
+
+// Where a jump went; nothing: nothing is left.
+std::string problem_text(const std::optional<ProblemSpot>& spot);
+
+}  // namespace dxfclean::frame

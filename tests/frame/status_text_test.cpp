@@ -1,0 +1,51 @@
+// The texts of the preview window's status bar.
+#include <gtest/gtest.h>
+
+#include "frame/status_text.hpp"
+
+using namespace dxfclean;
+using namespace dxfclean::frame;
+
+TEST(StatusText, CountsOfADrawing) {
+    const PathList paths{Path{{{0, 0}, {1, 0}, {1, 1}}, true}, Path{{{0, 0}, {1, 1}}, false},
+                         Path{{{2, 2}, {3, 3}}, false}};
+    EXPECT_EQ(counts_text(count_drawing(paths, {{{0, 0}, {1, 0}}})),
+              "パス 3 · 閉 1 · 開 2 · 重なり 1");
+    EXPECT_EQ(counts_text(count_drawing({}, {})), "パス 0 · 閉 0 · 開 0 · 重なり 0");
+}
+
+TEST(StatusText, SummaryOfARun) {
+    cleanup::CleanReport report;
+    report.steps = {
+        {"pass1", 0.1, 90, {{"reversals_removed", 3}}},
+        {"pass3", 0.2, 90, {{"ends_trimmed", 0}, {"points_removed", 40}}},
+        {"pass4_skip_tiny", 0.1, 80, {{"tiny_removed", 0}, {"covered_removed", 10}}},
+        {"pass5", 0.3, 60, {{"joins_made", 20}, {"paths_closed", 5}, {"new_kind", 2}}},
+        {"pass4", 0.1, 57, {{"tiny_removed", 1}, {"covered_removed", 2}}},
+    };
+    report.closed = 50;
+    report.open = 7;
+    report.overlaps = 4;
+    report.seconds = 0.5;
+    // Counts summed by kind over the steps, in the order they first appear; nothing for kinds
+    // that changed nothing, nor for points.
+    EXPECT_EQ(clean_summary_text(report, 100, 57),
+              "最適化 0.500 秒: 閉 50 · 開 7 · 重なり 4 · パス 100 → 57 "
+              "(折り返し 3, 微小 1, 被覆 12, 結合 20, 閉合 5, new_kind 2)");
+
+    report.steps = {};
+    EXPECT_EQ(clean_summary_text(report, 57, 57),
+              "最適化 0.500 秒: 閉 50 · 開 7 · 重なり 4 · パス 57 → 57");
+
+    report.failed = true;
+    report.error = "pass2 broke";
+    EXPECT_EQ(clean_summary_text(report, 100, 100),
+              "最適化エラー: pass2 broke · 閉 50 · 開 7 · 重なり 4");
+}
+
+TEST(StatusText, FailuresAndJumps) {
+    EXPECT_EQ(load_failure_text("cannot read 'a.dxf'"), "読み込めませんでした: cannot read 'a.dxf'");
+    EXPECT_EQ(problem_text(ProblemSpot{ProblemKind::open_end, 3, 17, {}, {}}), "開いた端 3 / 17");
+    EXPECT_EQ(problem_text(ProblemSpot{ProblemKind::overlap, 2, 5, {}, {}}), "重なり 2 / 5");
+    EXPECT_EQ(problem_text(std::nullopt), "残った問題はありません");
+}
