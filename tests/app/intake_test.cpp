@@ -1,6 +1,10 @@
 // File intake: what a drop (or the command line) opens and prints.
 #include <gtest/gtest.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
 #include <wx/notebook.h>
+#include <wx/statusbr.h>
 
 #include <filesystem>
 #include <sstream>
@@ -118,6 +122,43 @@ TEST_F(Intake, AFileImportCannotReadStillGetsAnEmptyTab) {
     EXPECT_EQ(tab_labels(windows[0]), (std::vector<std::string>{"broken.dxf", "a.DXF"}));
     EXPECT_TRUE(windows[0]->canvas()->path().empty());
     EXPECT_EQ(lines_starting(cap.lines(), "parse: ").size(), 2u);
+}
+
+TEST_F(Intake, AFileImportCannotReadSaysWhyInItsTab) {
+    const std::string broken = dir.file("broken.dxf", "this is not DXF at all\n");
+    console::Capture cap;
+    drop({a, broken});
+    const std::string reason = dxf::import_drawing(broken).error;
+    ASSERT_FALSE(reason.empty());
+    const auto windows = open_windows<DrawingFrame>();
+    ASSERT_EQ(windows.size(), 1u);
+    DrawingFrame* f = windows[0];
+    const auto status = [f] { return f->GetStatusBar()->GetStatusText(0).utf8_string(); };
+    EXPECT_EQ(status(), "パス 2 · 閉 1 · 開 1 · 重なり 0");
+
+    f->notebook()->SetSelection(1);
+    pump();
+    EXPECT_EQ(status(), "読み込めませんでした: " + reason);
+    // The empty canvas shows the file's name and the reason in its middle.
+    frame::DrawingPanel* canvas = f->canvas();
+    EXPECT_EQ(canvas->notice(), (std::vector<std::string>{"broken.dxf", reason}));
+    const wxSize size = canvas->GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        canvas->paint_on(dc);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    int dark_middle = 0, dark_edges = 0;
+    for (int y = 0; y < size.y; ++y) {
+        for (int x = 0; x < size.x; ++x) {
+            const bool dark = image.GetRed(x, y) < 100 && image.GetGreen(x, y) < 100;
+            const bool middle = std::abs(y - size.y / 2) < 30;
+            (middle ? dark_middle : dark_edges) += dark;
+        }
+    }
+    EXPECT_GT(dark_middle, 100);
+    EXPECT_EQ(dark_edges, 0);
 }
 
 TEST_F(Intake, ADropWithoutDxfFilesOnlyPrints) {

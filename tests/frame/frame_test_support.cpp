@@ -35,13 +35,28 @@ void click(wxButton* button) {
     button->ProcessWindowEvent(event);
 }
 
-void mouse_click(wxWindow* window, std::optional<wxPoint> at) {
+void point_at(wxWindow* window, std::optional<wxPoint> at) {
     const wxPoint local = at.value_or(wxPoint(window->GetClientSize().x / 2,
                                               window->GetClientSize().y / 2));
     wxUIActionSimulator input;
     input.MouseMove(window->ClientToScreen(local));
     pump(5);
+}
+
+void mouse_click(wxWindow* window, std::optional<wxPoint> at) {
+    point_at(window, at);
+    wxUIActionSimulator input;
     input.MouseClick();
+    pump(5);
+}
+
+void mouse_drag(wxWindow* window, wxPoint from, wxPoint to) {
+    point_at(window, from);
+    wxUIActionSimulator input;
+    input.MouseDown();
+    pump(5);
+    point_at(window, to);
+    input.MouseUp();
     pump(5);
 }
 

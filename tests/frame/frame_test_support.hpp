@@ -29,6 +29,10 @@ void click(wxButton* button);
 // centre when omitted) and the left button goes down and up there; keys then go to the window
 // under the pointer, as no window manager assigns the focus.
 void mouse_click(wxWindow* window, std::optional<wxPoint> at = std::nullopt);
+// The pointer to `at` in `window` (its centre when omitted), without a click.
+void point_at(wxWindow* window, std::optional<wxPoint> at = std::nullopt);
+// A drag with the left button from `from` to `to`, client pixels of `window`.
+void mouse_drag(wxWindow* window, wxPoint from, wxPoint to);
 // A key with modifiers (wxMOD_CONTROL, wxMOD_SHIFT), pressed and released.
 void press_key(int key, int modifiers = 0);
 
