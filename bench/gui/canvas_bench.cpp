@@ -2,7 +2,10 @@
 //   Paint:   one full repaint into a 1600 x 1000 off-screen bitmap (render + blit);
 //   Press:   the hit test of one left press at a random place;
 //   History: 100 small edits (one path moved, then a push), as 100 drags would do; the counters
-//            give the bytes the history holds and the growth of the resident set.
+//            give the bytes the history holds and the growth of the resident set;
+//   Jump:    one F3: the next open end or overlap found in the drawing as it stands, the view
+//            centred on it;
+//   Status:  the counts the status bar shows after every edit.
 // Run under a display:  xvfb-run -a build/gui_canvas_bench
 // One case per process for clean memory figures: --benchmark_filter='History/messy'
 
@@ -21,6 +24,9 @@
 #include "frame/canvas_painter.hpp"
 #include "frame/edit_history.hpp"
 #include "frame/hit_test.hpp"
+#include "frame/problem_navigator.hpp"
+#include "frame/spot_view.hpp"
+#include "frame/status_text.hpp"
 #include "frame/view_transform.hpp"
 #include "support/messy_drawing.hpp"
 
@@ -173,6 +179,28 @@ void UndoAll(benchmark::State& state) {  // a hundred undos of those edits
     state.SetLabel(name_of(which));
 }
 
+void Jump(benchmark::State& state) {
+    const PathList& paths = drawing(static_cast<int>(state.range(0)));
+    ViewTransform view = fitted(paths);
+    const std::vector<OverlapSpan> overlaps(10000, OverlapSpan{{0, 0}, {1, 1}});
+    ProblemNavigator navigator;
+    for (auto _ : state) {
+        const auto spot = navigator.step(paths, overlaps, +1);
+        if (spot) show_spot(view, *spot, width, height);
+    }
+    state.SetLabel(name_of(static_cast<int>(state.range(0))));
+}
+
+void Status(benchmark::State& state) {
+    const PathList& paths = drawing(static_cast<int>(state.range(0)));
+    const std::vector<OverlapSpan> overlaps(10000, OverlapSpan{{0, 0}, {1, 1}});
+    for (auto _ : state) {
+        const std::string text = counts_text(count_drawing(paths, overlaps));
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetLabel(name_of(static_cast<int>(state.range(0))));
+}
+
 }  // namespace
 
 BENCHMARK(Paint)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
@@ -181,6 +209,8 @@ BENCHMARK(Press)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 // Not the spiral: moving its one path changes every point, so each step must copy all of them.
 BENCHMARK(History)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(UndoAll)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Jump)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(Status)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

@@ -208,8 +208,9 @@ std::optional<std::size_t> DrawingPanel::hit_test(double sx, double sy, double t
 std::optional<ProblemSpot> DrawingPanel::jump_to_problem(int direction) {
     State& s = *state_;
     s.marked = s.navigator.step(s.path, s.overlaps, direction);
-    if (s.marked) {
-        const wxSize client = GetClientSize();
+    const wxSize client = GetClientSize();
+    // Without a client area there is no middle to centre on (and no scale that shows anything).
+    if (s.marked && client.x > 0 && client.y > 0) {
         show_spot(s.view, *s.marked, client.x, client.y);
         set_host_thumbs();
         update_host_scrollbars();

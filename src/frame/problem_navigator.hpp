@@ -23,14 +23,12 @@ struct ProblemSpot {
     bool operator==(const ProblemSpot&) const = default;
 };
 
-std::vector<ProblemSpot> find_problem_spots(const PathList& paths,
-                                            const std::vector<OverlapSpan>& overlaps);
-
 class ProblemNavigator {
   public:
     // The spot after (direction +1) or before (-1) the current one, in the list as the drawing
     // stands now; from no current spot (or one the list no longer reaches) +1 gives the first
-    // and -1 the last. Nothing, and no current spot, when nothing is left.
+    // and -1 the last. Nothing, and no current spot, when nothing is left. The list is never
+    // built: a drawing of millions of open paths costs two walks over its paths per step.
     std::optional<ProblemSpot> step(const PathList& paths, const std::vector<OverlapSpan>& overlaps,
                                     int direction);
     // Starts again from no current spot (the drawing was replaced).

@@ -1,5 +1,5 @@
-// The list of problems left in a drawing, walking it with F3 and Shift+F3, and the view a jump
-// leaves: plain classes, no display.
+// The problems left in a drawing, walked with F3 and Shift+F3, and the view a jump leaves: plain
+// classes, no display.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -32,10 +32,14 @@ std::string describe(const std::optional<ProblemSpot>& spot) {
 
 }  // namespace
 
-TEST(ProblemSpots, OpenEndsInPathOrderThenOverlaps) {
-    const auto spots = find_problem_spots(drawing, overlaps);
+TEST(ProblemNavigator, OpenEndsInPathOrderThenOverlaps) {
+    ProblemNavigator navigator;
     std::vector<std::string> seen;
-    for (const ProblemSpot& spot : spots) seen.push_back(describe(spot));
+    std::vector<ProblemSpot> spots;
+    for (int i = 0; i < 6; ++i) {
+        spots.push_back(*navigator.step(drawing, overlaps, +1));
+        seen.push_back(describe(spots.back()));
+    }
     EXPECT_EQ(seen, (std::vector<std::string>{"end 1/4 at 1,1", "end 2/4 at 3,1", "end 3/4 at 5,5",
                                               "end 4/4 at 6,9", "overlap 1/2 at 2,0",
                                               "overlap 2/2 at 10,5"}));
