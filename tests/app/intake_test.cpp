@@ -1,8 +1,5 @@
 // File intake: what a drop (or the command line) opens and prints.
 #include <gtest/gtest.h>
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
-#include <wx/image.h>
 #include <wx/notebook.h>
 #include <wx/statusbr.h>
 
@@ -143,12 +140,7 @@ TEST_F(Intake, AFileImportCannotReadSaysWhyInItsTab) {
     frame::DrawingPanel* canvas = f->canvas();
     EXPECT_EQ(canvas->notice(), (std::vector<std::string>{"broken.dxf", reason}));
     const wxSize size = canvas->GetClientSize();
-    wxBitmap bitmap(size.x, size.y, 24);
-    {
-        wxMemoryDC dc(bitmap);
-        canvas->paint_on(dc);
-    }
-    const wxImage image = bitmap.ConvertToImage();
+    const wxImage image = canvas_image(canvas);
     int dark_middle = 0, dark_edges = 0;
     for (int y = 0; y < size.y; ++y) {
         for (int x = 0; x < size.x; ++x) {

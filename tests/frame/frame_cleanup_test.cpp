@@ -21,13 +21,8 @@ using frame::TabPage;
 
 namespace {
 
-class CleanupButtons : public ::testing::Test {
+class CleanupButtons : public PreviewTest {
 protected:
-    void TearDown() override { close_all_windows(); }
-
-    DrawingFrame* open(std::vector<DrawingFrame::FileEntry> files) {
-        return open_preview(std::move(files));
-    }
     static std::string label(wxButton* b) { return b->GetLabel().utf8_string(); }
 };
 
@@ -168,7 +163,6 @@ TEST_F(CleanupButtons, BothButtonsDropTheSelectionTheyWouldLeavePointingElsewher
     };
     for (const Case& c : cases) {
         DrawingFrame* f = open({{"/x/a.dxf", c.drawing}});
-        f->Raise();
         frame::DrawingPanel* canvas = f->canvas();
         const auto [sx, sy] = canvas->world2screen(0, 5);  // left edge of the square at (0, 0)
         mouse_click(canvas, wxPoint(sx, sy));

@@ -14,17 +14,7 @@ using frame::DrawingFrame;
 
 namespace {
 
-class WindowKeys : public ::testing::Test {
-protected:
-    void TearDown() override { close_all_windows(); }
-
-    DrawingFrame* open(std::vector<DrawingFrame::FileEntry> files) {
-        DrawingFrame* f = open_preview(std::move(files));
-        f->Raise();
-        pump();
-        return f;
-    }
-};
+using WindowKeys = PreviewTest;
 
 }  // namespace
 

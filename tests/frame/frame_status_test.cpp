@@ -1,9 +1,6 @@
 // The preview window's status bar and its jumps to what is left to mend, under real clicks, drags
 // and keys through the X server.
 #include <gtest/gtest.h>
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
-#include <wx/image.h>
 #include <wx/notebook.h>
 #include <wx/scrolbar.h>
 #include <wx/statusbr.h>
@@ -22,16 +19,8 @@ using frame::DrawingPanel;
 
 namespace {
 
-class StatusBar : public ::testing::Test {
+class StatusBar : public PreviewTest {
 protected:
-    void TearDown() override { close_all_windows(); }
-
-    DrawingFrame* open(std::vector<DrawingFrame::FileEntry> files) {
-        DrawingFrame* f = open_preview(std::move(files));
-        f->Raise();
-        pump();
-        return f;
-    }
     static std::string status(DrawingFrame* f, int field) {
         return f->GetStatusBar()->GetStatusText(field).utf8_string();
     }
@@ -44,16 +33,10 @@ protected:
     }
     // Pixels of the mark's orange, give or take the toolkit's smoothing.
     static int mark_pixels(DrawingPanel* canvas) {
-        const wxSize size = canvas->GetClientSize();
-        wxBitmap bitmap(size.x, size.y, 24);
-        {
-            wxMemoryDC dc(bitmap);
-            canvas->paint_on(dc);
-        }
-        const wxImage image = bitmap.ConvertToImage();
+        const wxImage image = canvas_image(canvas);
         int count = 0;
-        for (int y = 0; y < size.y; ++y)
-            for (int x = 0; x < size.x; ++x)
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
                 count += image.GetRed(x, y) > 200 && image.GetGreen(x, y) > 90 &&
                          image.GetGreen(x, y) < 190 && image.GetBlue(x, y) < 80;
         return count;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -69,7 +71,19 @@ void press_key(int key, int modifiers) {
 frame::DrawingFrame* open_preview(std::vector<frame::DrawingFrame::FileEntry> files) {
     auto* f = new frame::DrawingFrame("t", {}, std::move(files));
     pump_until([f] { return f->cur_page()->page_w() > 0; });
+    f->Raise();
+    pump();
     return f;
+}
+
+wxImage canvas_image(frame::DrawingPanel* canvas) {
+    const wxSize size = canvas->GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        canvas->paint_on(dc);
+    }
+    return bitmap.ConvertToImage();
 }
 
 void close_all_windows() {

@@ -3,7 +3,9 @@
 // server; the toolkit is started by canvas_wx_environment.cpp): event pumping, button clicks,
 // scripted dialogs, small drawings and temporary folders.
 
+#include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/image.h>
 #include <wx/toplevel.h>
 
 #include <functional>
@@ -13,6 +15,7 @@
 
 #include "frame/dialogs.hpp"
 #include "frame/drawing_frame.hpp"
+#include "frame/drawing_panel.hpp"
 #include "model/geometry.hpp"
 
 namespace dxfclean::test {
@@ -36,11 +39,23 @@ void mouse_drag(wxWindow* window, wxPoint from, wxPoint to);
 // A key with modifiers (wxMOD_CONTROL, wxMOD_SHIFT), pressed and released.
 void press_key(int key, int modifiers = 0);
 
-// A preview window with one tab per entry, once its selected tab has been fitted.
+// A preview window with one tab per entry, raised, once its selected tab has been fitted.
 frame::DrawingFrame* open_preview(std::vector<frame::DrawingFrame::FileEntry> files);
 
 // Destroys every top-level window and lets the toolkit delete them.
 void close_all_windows();
+
+// Tests of preview windows: open() as open_preview, every window closed after the test.
+class PreviewTest : public ::testing::Test {
+protected:
+    void TearDown() override { close_all_windows(); }
+    static frame::DrawingFrame* open(std::vector<frame::DrawingFrame::FileEntry> files) {
+        return open_preview(std::move(files));
+    }
+};
+
+// What the canvas's paint handler draws, rendered off screen.
+wxImage canvas_image(frame::DrawingPanel* canvas);
 
 // Top-level windows of class T that are currently open.
 template <class T>
