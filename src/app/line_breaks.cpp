@@ -11,7 +11,8 @@ bool is_hiragana(wchar_t c) {
 
 bool may_not_start_line(wchar_t c) {
     static constexpr std::wstring_view closing =
-        L"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶー、。，．・：；？！）」』】〕〉》ゝゞヽヾ々";
+        L"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶー、。，．・：；？！）」』】〕〉》ゝゞヽ"
+        L"ヾ々";
     return closing.find(c) != std::wstring_view::npos;
 }
 

@@ -15,9 +15,9 @@ int mark_radius(const ViewTransform& view, const ProblemSpot& spot) {
 
 void draw_problem_mark(wxDC& dc, const ViewTransform& view, const ProblemSpot& spot) {
     const auto [x, y] = view.world2screen(spot.centre.x, spot.centre.y);
-    dc.SetPen(wxPen(wxColour((mark_colour >> 16) & 0xFF, (mark_colour >> 8) & 0xFF,
-                             mark_colour & 0xFF),
-                    mark_width));
+    dc.SetPen(
+        wxPen(wxColour((mark_colour >> 16) & 0xFF, (mark_colour >> 8) & 0xFF, mark_colour & 0xFF),
+              mark_width));
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.DrawCircle(x, y, mark_radius(view, spot));
 }

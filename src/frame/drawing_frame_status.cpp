@@ -47,8 +47,12 @@ void DrawingFrame::jump_to_problem(int direction) {
     show_problem_text(problem_text(target->jump_to_problem(direction)));
 }
 
-void DrawingFrame::OnNextProblem(wxCommandEvent&) { jump_to_problem(+1); }
-void DrawingFrame::OnPreviousProblem(wxCommandEvent&) { jump_to_problem(-1); }
+void DrawingFrame::OnNextProblem(wxCommandEvent&) {
+    jump_to_problem(+1);
+}
+void DrawingFrame::OnPreviousProblem(wxCommandEvent&) {
+    jump_to_problem(-1);
+}
 
 void DrawingFrame::OnCanvasStatus(wxCommandEvent& event) {
     if (event.GetEventObject() == canvas()) show_status();

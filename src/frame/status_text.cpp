@@ -17,11 +17,15 @@ bool shown_change(std::string_view key) {
 
 std::string_view change_label(std::string_view key) {
     static constexpr std::pair<std::string_view, std::string_view> labels[] = {
-        {"reversals_removed", "折り返し"}, {"duplicates_removed", "重複"},
+        {"reversals_removed", "折り返し"},
+        {"duplicates_removed", "重複"},
         {"ends_trimmed", "端の重なり"},
-        {"tiny_removed", "微小"},          {"covered_removed", "被覆"},
-        {"joins_made", "結合"},            {"paths_closed", "閉合"},
-        {"spikes_removed", "スパイク"},    {"self_crossings_split", "自己交差"},
+        {"tiny_removed", "微小"},
+        {"covered_removed", "被覆"},
+        {"joins_made", "結合"},
+        {"paths_closed", "閉合"},
+        {"spikes_removed", "スパイク"},
+        {"self_crossings_split", "自己交差"},
     };
     for (const auto& [name, label] : labels)
         if (name == key) return label;
@@ -50,11 +54,11 @@ std::string remaining_text(std::size_t closed, std::size_t open, std::size_t ove
            "重なり " + std::to_string(overlaps);
 }
 
-// Milliseconds, whatever the process locale.
+// Seconds to the millisecond, whatever the process locale.
 std::string seconds_text(double seconds) {
     char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, seconds,
-                                   std::chars_format::fixed, 3);
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::fixed, 3);
     return end.ec == std::errc() ? std::string(buffer, end.ptr) : std::string("?");
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The texts of the preview window's status bar:
-//   counts of the selected tab    "パス 812 · 閉 800 · 開 12 · 重なり 3"
-//   after "最適化"                 "最適化 0.842 秒: 閉 800 · 開 12 · 重なり 3 · パス 1204 → 812 (結合 300, 閉合 20)"
-//   after a failed run            "最適化エラー: <message> · 閉 800 · 開 12 · 重なり 3"
-//   a file that could not be read "読み込めませんでした: <message>"
-//   F3 / Shift+F3                 "開いた端 3 / 17", "重なり 2 / 5", "残った問題はありません"
+//   counts of the selected tab     "パス 812 · 閉 800 · 開 12 · 重なり 3"
+//   after "最適化"                  "最適化 0.842 秒: 閉 800 · 開 12 · 重なり 3 · パス 1204 → 812
+//                                   (結合 300, 閉合 20)", on one line
+//   after a failed run             "最適化エラー: <message> · 閉 800 · 開 12 · 重なり 3"
+//   a file that could not be read  "読み込めませんでした: <message>"
+//   F3 / Shift+F3                  "開いた端 3 / 17", "重なり 2 / 5", "残った問題はありません"
 
 #include <cstddef>
 #include <optional>

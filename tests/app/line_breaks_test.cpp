@@ -1,7 +1,7 @@
 // Breaking the start window's hint into lines.
-#include <gtest/gtest.h>
-
 #include "app/line_breaks.hpp"
+
+#include <gtest/gtest.h>
 
 using dxfclean::app::break_lines;
 
@@ -13,9 +13,11 @@ TEST(LineBreaks, LinesFitAndEndAtWordsWhereTheyCan) {
     };
     const Case cases[] = {
         // The hint itself: after the particle に rather than inside ドロップ.
-        {L"ファイルまたはフォルダをここにドロップしてください", 18,
+        {L"ファイルまたはフォルダをここにドロップしてください",
+         18,
          {L"ファイルまたはフォルダをここに", L"ドロップしてください"}},
-        {L"ファイルまたはフォルダをここにドロップしてください", 12,
+        {L"ファイルまたはフォルダをここにドロップしてください",
+         12,
          {L"ファイルまたは", L"フォルダをここに", L"ドロップしてください"}},
         {L"ファイルまたはフォルダ", 40, {L"ファイルまたはフォルダ"}},
         // Small kana and the long-vowel mark never start a line.

@@ -25,7 +25,8 @@ TEST_F(WindowKeys, UndoAndRedoStillReachTheWindowAfterAClickOnOptimise) {
     frame::DrawingPanel* canvas = f->canvas();
 
     mouse_click(f->clean_btn());
-    ASSERT_TRUE(pump_until([&] { return canvas->undo_depth() == 1 && f->clean_btn()->IsEnabled(); }));
+    ASSERT_TRUE(
+        pump_until([&] { return canvas->undo_depth() == 1 && f->clean_btn()->IsEnabled(); }));
     const PathList after = canvas->path();
     ASSERT_NE(after, before);
 

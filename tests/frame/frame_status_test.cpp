@@ -20,7 +20,7 @@ using frame::DrawingPanel;
 namespace {
 
 class StatusBar : public PreviewTest {
-protected:
+  protected:
     static std::string status(DrawingFrame* f, int field) {
         return f->GetStatusBar()->GetStatusText(field).utf8_string();
     }
@@ -54,7 +54,8 @@ TEST_F(StatusBar, CountsAfterLoadRunDragUndoAndTabChange) {
     EXPECT_EQ(status(f, 1), "");
 
     mouse_click(f->clean_btn());
-    ASSERT_TRUE(pump_until([&] { return canvas->undo_depth() == 1 && f->clean_btn()->IsEnabled(); }));
+    ASSERT_TRUE(
+        pump_until([&] { return canvas->undo_depth() == 1 && f->clean_btn()->IsEnabled(); }));
     const std::string summary = status(f, 0);
     EXPECT_TRUE(summary.starts_with("最適化 ")) << summary;
     EXPECT_NE(summary.find(" 秒: 閉 2 · 開 1 · 重なり 0 · パス 4 → 3 (重複 1"), std::string::npos)
@@ -73,8 +74,8 @@ TEST_F(StatusBar, CountsAfterLoadRunDragUndoAndTabChange) {
     ASSERT_TRUE(pump_until([&] { return canvas->path().size() == 4; }));
     // Undo looks for overlaps again: the two lines lie on each other.
     ASSERT_FALSE(canvas->overlaps().empty());
-    EXPECT_EQ(status(f, 0), "パス 4 · 閉 2 · 開 2 · 重なり " +
-                                std::to_string(canvas->overlaps().size()));
+    EXPECT_EQ(status(f, 0),
+              "パス 4 · 閉 2 · 開 2 · 重なり " + std::to_string(canvas->overlaps().size()));
 
     f->notebook()->SetSelection(1);
     pump();
@@ -83,8 +84,8 @@ TEST_F(StatusBar, CountsAfterLoadRunDragUndoAndTabChange) {
 
 TEST_F(StatusBar, F3AndShiftF3WalkTheOpenEndsThenTheOverlaps) {
     // A closed frame, a line inside it and a line along its bottom edge (an overlap).
-    const PathList drawing{Path{{{0, 0}, {100, 0}, {100, 50}, {0, 50}}, true},
-                           line(10, 10, 40, 10), line(20, 0, 80, 0)};
+    const PathList drawing{Path{{{0, 0}, {100, 0}, {100, 50}, {0, 50}}, true}, line(10, 10, 40, 10),
+                           line(20, 0, 80, 0)};
     DrawingFrame* f = open({{"/x/a.dxf", drawing}});
     DrawingPanel* canvas = f->canvas();
     frame::TabPage* page = f->cur_page();
@@ -103,9 +104,9 @@ TEST_F(StatusBar, F3AndShiftF3WalkTheOpenEndsThenTheOverlaps) {
         Point centre;
     };
     const Jump jumps[] = {
-        {0, "開いた端 1 / 4", {10, 10}}, {0, "開いた端 2 / 4", {40, 10}},
-        {0, "開いた端 3 / 4", {20, 0}},  {0, "開いた端 4 / 4", {80, 0}},
-        {0, "重なり 1 / 1", {50, 0}},    {0, "開いた端 1 / 4", {10, 10}},
+        {0, "開いた端 1 / 4", {10, 10}},        {0, "開いた端 2 / 4", {40, 10}},
+        {0, "開いた端 3 / 4", {20, 0}},         {0, "開いた端 4 / 4", {80, 0}},
+        {0, "重なり 1 / 1", {50, 0}},           {0, "開いた端 1 / 4", {10, 10}},
         {wxMOD_SHIFT, "重なり 1 / 1", {50, 0}}, {wxMOD_SHIFT, "開いた端 4 / 4", {80, 0}},
     };
     for (const Jump& jump : jumps) {

@@ -1,11 +1,12 @@
 // The problems left in a drawing, walked with F3 and Shift+F3, and the view a jump leaves: plain
 // classes, no display.
+#include "frame/problem_navigator.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "frame/problem_navigator.hpp"
 #include "frame/spot_view.hpp"
 
 using namespace dxfclean;

@@ -1,7 +1,7 @@
 // The texts of the preview window's status bar.
-#include <gtest/gtest.h>
-
 #include "frame/status_text.hpp"
+
+#include <gtest/gtest.h>
 
 using namespace dxfclean;
 using namespace dxfclean::frame;
@@ -44,7 +44,8 @@ TEST(StatusText, SummaryOfARun) {
 }
 
 TEST(StatusText, FailuresAndJumps) {
-    EXPECT_EQ(load_failure_text("cannot read 'a.dxf'"), "読み込めませんでした: cannot read 'a.dxf'");
+    EXPECT_EQ(load_failure_text("cannot read 'a.dxf'"),
+              "読み込めませんでした: cannot read 'a.dxf'");
     EXPECT_EQ(problem_text(ProblemSpot{ProblemKind::open_end, 3, 17, {}, {}}), "開いた端 3 / 17");
     EXPECT_EQ(problem_text(ProblemSpot{ProblemKind::overlap, 2, 5, {}, {}}), "重なり 2 / 5");
     EXPECT_EQ(problem_text(std::nullopt), "残った問題はありません");
