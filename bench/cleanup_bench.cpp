@@ -94,6 +94,18 @@ void BM_Sheet(benchmark::State& state) {
 BENCHMARK(BM_Sheet)->Name("Sheet")->Arg(16000)->Arg(64000)->Arg(256000)->Arg(100000)
     ->Unit(benchmark::kSecond)->Iterations(1);
 
+// The 16384-path drawing moved far from the origin, where grid keys grow and rounding margins
+// widen: the run must cost about what it costs at the origin.
+void BM_MessyFar(benchmark::State& state) {
+    PathList drawing = bench::messy_drawing(16384);
+    const double offset = static_cast<double>(state.range(0));
+    for (Path& path : drawing)
+        for (Point& p : path.points) p = {p.x + offset, p.y - offset};
+    run_case(state, drawing);
+}
+BENCHMARK(BM_MessyFar)->Name("MessyFar/16384")->Arg(0)->Arg(10'000'000)->Arg(1'000'000'000)
+    ->Unit(benchmark::kSecond)->Iterations(1);
+
 void BM_SharedEndPoint(benchmark::State& state) { run_case(state, bench::shared_end_point(10000)); }
 BENCHMARK(BM_SharedEndPoint)->Name("Hostile/shared_end_point_10k")->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -5,6 +5,7 @@
 // GCC 12 warns falsely about vectors inside braced tables of cases.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
+#include "far_from_origin.hpp"
 #include "model/bbox.hpp"
 #include "random_drawing_b.hpp"
 #include "reference_b.hpp"
@@ -68,21 +69,32 @@ TEST(CheckOverlap, UsesTheStoredExtentsForItsTolerance) {
 
 TEST(CheckOverlap, MatchesTheCellWalkOnRandomDrawings) {
     std::mt19937 rng(7);
-    for (int round = 0; round < 300; ++round) {
+    // The rounds past 300 run far from the origin.
+    for (int round = 0; round < 300 + 120; ++round) {
         test_b::DrawingShape shape;
         shape.paths = 5 + round % 40;
         shape.max_points = 2 + round % 9;
         shape.extent = round % 3 == 0 ? 6 : 30;
         shape.snap = round % 5 == 4 ? 0 : 1;
-        const PathList paths = test_b::random_drawing(rng, shape);
+        PathList paths = test_b::random_drawing(rng, shape);
+        if (round >= 300) paths = reference::shifted(paths, reference::far_offsets[round / 5 % 4]);
         // Stale extents (smaller or larger than the drawing) change the grid, not the rules.
         Extents ex = extents_or_zero(paths);
         if (round % 4 == 1) ex = {ex.minx + 3, ex.miny, ex.maxx - 5, ex.maxy - 2};
         if (round % 4 == 2) ex = {ex.minx - 50, ex.miny, ex.maxx + 70, ex.maxy};
-        std::vector<OverlapSpan> fast, plain;
-        cleanup::check_overlap(paths, ex, fast);
-        reference_b::check_overlap(paths, ex, plain);
-        ASSERT_EQ(fast, plain) << "round " << round;
+        // The spans, or the message of a failure.
+        auto spans = [&](auto detect) -> std::pair<std::vector<OverlapSpan>, std::string> {
+            std::vector<OverlapSpan> out;
+            try {
+                detect(out);
+            } catch (const Error& e) {
+                return {{}, e.what()};
+            }
+            return {out, {}};
+        };
+        ASSERT_EQ(spans([&](auto& out) { cleanup::check_overlap(paths, ex, out); }),
+                  spans([&](auto& out) { reference_b::check_overlap(paths, ex, out); }))
+            << "round " << round;
     }
 }
 

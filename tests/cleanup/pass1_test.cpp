@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "far_from_origin.hpp"
 #include "reference_drawings.hpp"
 #include "reference_passes.hpp"
 
@@ -94,4 +95,6 @@ TEST(Pass1, MatchesRepeatedFullScans) {
         ASSERT_EQ(fast, slow) << "seed " << seed;
         for (const Path& p : fast) ASSERT_FALSE(p.points.empty());
     }
+    reference::expect_same_far_from_origin([](PathList& p) { cleanup::pass1(p); },
+                                           [](PathList& p) { reference::pass1(p); });
 }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "far_from_origin.hpp"
 #include "model/bbox.hpp"
 #include "reference_drawings.hpp"
 #include "reference_passes.hpp"
@@ -125,4 +126,7 @@ TEST(Pass2, MatchesTheLoopOverAllPairs) {
         reference::remove_dup(slow, get_bbox_tol(slow).tol);
         ASSERT_EQ(fast, slow) << "seed " << seed;
     }
+    reference::expect_same_far_from_origin(
+        [](PathList& p) { cleanup::pass2(p); },
+        [](PathList& p) { reference::remove_dup(p, get_bbox_tol(p).tol); });
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "far_from_origin.hpp"
 #include "reference_drawings.hpp"
 #include "reference_passes.hpp"
 
@@ -122,6 +123,8 @@ TEST(Pass3, MatchesThePlainCandidateLoop) {
         ASSERT_EQ(fast, slow) << "seed " << seed;
         for (const Path& p : fast) ASSERT_FALSE(p.points.empty());
     }
+    reference::expect_same_far_from_origin([](PathList& p) { cleanup::pass3(p); },
+                                           [](PathList& p) { reference::pass3(p); });
 }
 
 TEST(Pass3, MatchesThePlainCandidateLoopOnAWideSheet) {

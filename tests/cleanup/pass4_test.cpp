@@ -9,6 +9,7 @@
 #include "cleanup/pass2.hpp"
 #include "cleanup/pass3.hpp"
 #include "common/error.hpp"
+#include "far_from_origin.hpp"
 #include "reference_drawings.hpp"
 #include "reference_passes.hpp"
 
@@ -132,6 +133,8 @@ TEST(Pass4, MatchesTheLongestFirstWalk) {
             ASSERT_EQ(fast, slow) << "seed " << seed << " tol " << tol;
         }
     }
+    reference::expect_same_far_from_origin([](PathList& p) { cleanup::pass4(p, false); },
+                                           [](PathList& p) { reference::pass4(p, false); });
 }
 
 TEST(Pass4, MatchesTheLongestFirstWalkOnAWideSheet) {

@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cleanup/index/endpoint_grid.hpp"
 #include "cleanup/join/added_part.hpp"
 #include "cleanup/join/chain_crossings.hpp"
-#include "cleanup/index/endpoint_grid.hpp"
+#include "far_from_origin.hpp"
 #include "random_drawing_b.hpp"
 #include "reference_b.hpp"
 
@@ -180,19 +181,26 @@ PathList run_merge(PathList paths, double tol, Merge how) {
 
 TEST(MergeOpenpath, MatchesPlainLoopsAndKeepsEveryPath) {
     std::mt19937 rng(5);
-    for (int round = 0; round < 300; ++round) {
+    // The rounds past 300 run far from the origin.
+    for (int round = 0; round < 300 + 120; ++round) {
         test_b::DrawingShape shape;
         shape.paths = 2 + round % 60;
         shape.max_points = 1 + round % 7;
         shape.extent = round % 3 ? 10 : 40;
         shape.snap = round % 4 == 3 ? 0 : 0.5;
         shape.closed_share = 0.15;
-        const PathList in = test_b::random_drawing(rng, shape);
+        PathList in = test_b::random_drawing(rng, shape);
+        if (round >= 300) in = reference::shifted(in, reference::far_offsets[round / 5 % 4]);
         const double tol = (round % 4 + 1) * 0.5;
-        const PathList out = run_merge(in, tol, Merge::fast);
-        ASSERT_EQ(out, run_merge(in, tol, Merge::plain)) << "round " << round;
-        ASSERT_EQ(out, run_merge(in, tol, Merge::indexed)) << "round " << round;
-        ASSERT_EQ(out, run_merge(in, tol, Merge::fast)) << "round " << round;
+        const auto merged = [&](Merge how) {
+            return reference::outcome_of(in, [&](PathList& p) { p = run_merge(p, tol, how); });
+        };
+        const reference::Outcome fast = merged(Merge::fast);
+        ASSERT_EQ(fast, merged(Merge::plain)) << "round " << round;
+        ASSERT_EQ(fast, merged(Merge::indexed)) << "round " << round;
+        ASSERT_EQ(fast, merged(Merge::fast)) << "round " << round;
+        if (!fast.error.empty()) continue;
+        const PathList& out = fast.paths;
 
         std::size_t n_closed = 0, n_open = 0, pts_in = 0, pts_out = 0;
         std::vector<std::pair<double, double>> all_in, all_out;
@@ -255,18 +263,20 @@ TEST(Pass5, EndToEndCases) {
 
 TEST(Pass5, MatchesPlainLoopsOnRandomDrawings) {
     std::mt19937 rng(9);
-    for (int round = 0; round < 150; ++round) {
+    // The rounds past 150 run far from the origin.
+    for (int round = 0; round < 150 + 60; ++round) {
         test_b::DrawingShape shape;
         shape.paths = 2 + round % 50;
         shape.max_points = 2 + round % 9;
         shape.extent = 15;
         shape.snap = round % 3 ? 0.25 : 0;
         shape.spike_share = round % 5 == 0 ? 0.1 : 0;
-        PathList fast = test_b::random_drawing(rng, shape), plain = fast;
-        cleanup::pass5(fast);
-        reference_b::pass5(plain);
-        ASSERT_EQ(fast, plain) << "round " << round;
-        for (const Path& p : fast) ASSERT_FALSE(p.points.empty());
+        PathList in = test_b::random_drawing(rng, shape);
+        if (round >= 150) in = reference::shifted(in, reference::far_offsets[round / 5 % 4]);
+        const auto fast = reference::outcome_of(in, [](PathList& p) { cleanup::pass5(p); });
+        ASSERT_EQ(fast, reference::outcome_of(in, [](PathList& p) { reference_b::pass5(p); }))
+            << "round " << round;
+        for (const Path& p : fast.paths) ASSERT_FALSE(p.points.empty());
     }
 }
 

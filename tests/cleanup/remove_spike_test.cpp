@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "far_from_origin.hpp"
 #include "random_drawing_b.hpp"
 #include "reference_b.hpp"
 
@@ -76,7 +77,8 @@ TEST(RemoveSpike, OnlyFoldsBelowTenDegreesAreSpikes) {
 
 TEST(RemoveSpike, MatchesPlainSweepsOnRandomPaths) {
     std::mt19937 rng(11);
-    for (int round = 0; round < 400; ++round) {
+    // The rounds past 400 run far from the origin.
+    for (int round = 0; round < 400 + 80; ++round) {
         test_b::DrawingShape shape;
         shape.paths = 3;
         // Long paths exercise the local re-check after a cut.
@@ -85,6 +87,7 @@ TEST(RemoveSpike, MatchesPlainSweepsOnRandomPaths) {
         shape.spike_share = 0.05 + (round % 5) * 0.1;
         shape.closed_share = 0.5;
         PathList fast = test_b::random_drawing(rng, shape);
+        if (round >= 400) fast = reference::shifted(fast, reference::far_offsets[round / 5 % 4]);
         PathList plain = fast;
         cleanup::remove_spike(fast);
         reference_b::remove_spike(plain);

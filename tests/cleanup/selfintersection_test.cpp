@@ -4,6 +4,7 @@
 
 #include "cleanup/check_selfintersection.hpp"
 #include "cleanup/search/self_crossing.hpp"
+#include "far_from_origin.hpp"
 #include "random_drawing_b.hpp"
 #include "reference_b.hpp"
 
@@ -69,17 +70,20 @@ TEST(CheckSelfintersection, PartEndingNearItsStartClosesWithTwoPoints) {
 
 TEST(CheckSelfintersection, MatchesPlainWalkOnRandomDrawings) {
     std::mt19937 rng(13);
-    for (int round = 0; round < 200; ++round) {
+    // The rounds past 200 run far from the origin.
+    for (int round = 0; round < 200 + 80; ++round) {
         test_b::DrawingShape shape;
         shape.paths = 1 + round % 12;
         shape.max_points = 4 + round % 40;
         shape.extent = round % 2 ? 10 : 60;
         shape.snap = round % 3 ? 0 : 0.5;
         shape.closed_share = 0.5;
-        PathList fast = test_b::random_drawing(rng, shape), plain = fast;
-        cleanup::check_selfintersection(fast);
-        reference_b::check_selfintersection(plain);
-        ASSERT_EQ(fast, plain) << "round " << round;
+        PathList in = test_b::random_drawing(rng, shape);
+        if (round >= 200) in = reference::shifted(in, reference::far_offsets[round / 5 % 4]);
+        ASSERT_EQ(
+            reference::outcome_of(in, [](PathList& p) { cleanup::check_selfintersection(p); }),
+            reference::outcome_of(in, [](PathList& p) { reference_b::check_selfintersection(p); }))
+            << "round " << round;
     }
 }
 
