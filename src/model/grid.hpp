@@ -16,7 +16,9 @@
 namespace dxfclean {
 
 // floor(v / cell) as a 64-bit integer; throws dxfclean::Error when the quotient is not finite or
-// does not fit comfortably (|q| > 2^62), so that neighbour keys (+-1) never overflow.
+// does not fit comfortably (|q| > 2^62), so that neighbour keys (+-1) never overflow. Every cell
+// key of every grid and index comes from here: a coordinate too large for a grid's cells fails the
+// step that files it, never wraps or truncates.
 std::int64_t cell_index(double v, double cell);
 
 inline CellKey cell_key(const Point& p, double cell) {

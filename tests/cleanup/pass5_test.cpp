@@ -295,7 +295,7 @@ TEST(ChainCrossings, IndexedCountsMatchThePlainTest) {
         std::vector<Point> seed;
         for (int k = 0; k < 4; ++k) seed.push_back(point(u(rng) * 2000));
         cleanup::detail::Chain chain(seed);
-        cleanup::detail::ChainCrossings index({5000, 5000});
+        cleanup::detail::ChainCrossings index({5000, 5000, {0, 0}});
         for (int step = 0; step < 40; ++step) {
             std::vector<Point> piece;
             const int len = 1 + static_cast<int>(u(rng) * 6);

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <optional>
+
+#include "model/grid.hpp"
 
 namespace dxfclean::cleanup::detail {
 namespace {
@@ -15,12 +16,6 @@ constexpr int max_levels = 80;
 // Lines with more segments than this keep them ordered along the line.
 constexpr std::uint32_t ordered_line_from = 32;
 constexpr std::uint32_t no_node = 0xFFFFFFFF;
-
-std::optional<std::int64_t> key_of(double v, double cell) {
-    const double q = std::floor(v / cell);
-    if (!(q > -4e18 && q < 4e18)) return std::nullopt;
-    return static_cast<std::int64_t>(q);
-}
 
 bool finite(const Point& a, const Point& b) {
     return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y);
@@ -44,11 +39,29 @@ CrossingScale crossing_scale(const PathList& paths, const std::vector<std::size_
             mag = std::max({mag, std::abs(p.x), std::abs(p.y)});
         }
     if (!(minx <= maxx)) return {};
-    return {std::hypot(maxx - minx, maxy - miny), mag};
+    return {std::hypot(maxx - minx, maxy - miny), mag, {minx, miny}};
+}
+
+// Keys are cell_index of the distance from the box's low corner: it stays within the diameter
+// (plus reaches of a tiny fraction of it), and cells are at least diameter * 2^-40 (by place) or
+// 4e-6 diameter (by line) wide, so every key lies far inside the range cell_index accepts.
+std::int64_t ChainCrossings::key_x(double x, double cell) const {
+    return cell_index(x - scale_.origin.x, cell);
+}
+std::int64_t ChainCrossings::key_y(double y, double cell) const {
+    return cell_index(y - scale_.origin.y, cell);
+}
+
+// Offset across a direction bucket's frame (angle with cosine c and sine sn).
+double ChainCrossings::offset(const Point& p, double c, double sn) const {
+    return -(p.x - scale_.origin.x) * sn + (p.y - scale_.origin.y) * c;
 }
 
 ChainCrossings::ChainCrossings(const CrossingScale& scale)
-    : scale_(scale), level_items_(max_levels) {
+    : scale_(scale),
+      placeable_(std::isfinite(scale.diameter) && std::isfinite(scale.origin.x) &&
+                 std::isfinite(scale.origin.y)),
+      level_items_(max_levels) {
     const double size = std::isfinite(scale.diameter) && scale.diameter > 0 ? scale.diameter : 1.0;
     base_cell_ = std::ldexp(size, -40);
     // Offset cells hold every nearly parallel pair's lines within one cell of each other.
@@ -68,7 +81,7 @@ void ChainCrossings::insert(const Point& a, const Point& b, long tag) {
     const auto id = static_cast<std::uint32_t>(items_.size());
     items_.push_back({a, b, tag, 0.0});
     seen_.push_back(0);
-    if (!finite(a, b)) {
+    if (!placeable_ || !finite(a, b)) {
         unplaced_.push_back(id);
         return;
     }
@@ -78,25 +91,25 @@ void ChainCrossings::insert(const Point& a, const Point& b, long tag) {
     int level = 0;
     if (extent > base_cell_) std::frexp(extent / base_cell_, &level);
     const double cell = std::ldexp(base_cell_, level);
-    const auto x0 = key_of(box.minx, cell), x1 = key_of(box.maxx, cell);
-    const auto y0 = key_of(box.miny, cell), y1 = key_of(box.maxy, cell);
+    if (level >= max_levels) {
+        unplaced_.push_back(id);
+        return;
+    }
+    const std::int64_t x0 = key_x(box.minx, cell), x1 = key_x(box.maxx, cell);
+    const std::int64_t y0 = key_y(box.miny, cell), y1 = key_y(box.maxy, cell);
     // By line: direction bucket and offset across it, in the bucket's frame.
     const auto bucket =
         std::min(buckets_ - 1, static_cast<std::int64_t>(line_angle(a, b) / bucket_width_));
     const double phi = static_cast<double>(bucket) * bucket_width_;
     const double c = std::cos(phi), sn = std::sin(phi);
-    const auto off = key_of(-a.x * sn + a.y * c, line_cell_);
-    if (level >= max_levels || !x0 || !x1 || !y0 || !y1 || !off) {
-        unplaced_.push_back(id);
-        return;
-    }
+    const std::int64_t off = cell_index(offset(a, c, sn), line_cell_);
     longest_ = std::max(longest_, std::hypot(dx, dy));
     if (level_items_[level].empty())
         levels_in_use_.insert(std::upper_bound(levels_in_use_.begin(), levels_in_use_.end(), level),
                               level);
     level_items_[level].push_back(id);
-    for (std::int64_t cx = *x0; cx <= *x1; ++cx)
-        for (std::int64_t cy = *y0; cy <= *y1; ++cy) {
+    for (std::int64_t cx = x0; cx <= x1; ++cx)
+        for (std::int64_t cy = y0; cy <= y1; ++cy) {
             // The new node goes in front of the cell's list.
             const std::uint32_t node = push_node(id, no_node);
             std::uint32_t& head = by_place_.get_or_add({level, cx, cy}, node);
@@ -105,7 +118,7 @@ void ChainCrossings::insert(const Point& a, const Point& b, long tag) {
     const double along_a = a.x * c + a.y * sn, along_b = b.x * c + b.y * sn;
     items_[id].along = std::min(along_a, along_b);
     const auto fresh = static_cast<std::uint32_t>(lines_.size());
-    const std::uint32_t index = by_line_.get_or_add({bucket, *off, 0}, fresh);
+    const std::uint32_t index = by_line_.get_or_add({bucket, off, 0}, fresh);
     if (index == fresh) lines_.emplace_back();
     Line& line = lines_[index];
     line.longest = std::max(line.longest, std::abs(along_b - along_a));
@@ -159,7 +172,7 @@ void ChainCrossings::catch_up(const Chain& chain) {
 template <class Fn>
 void ChainCrossings::for_each_candidate(const Point& s0, const Point& s1, const Box& added,
                                         Fn&& fn) const {
-    if (!finite(s0, s1)) {
+    if (!placeable_ || !finite(s0, s1)) {
         for (std::size_t id = 0; id < items_.size(); ++id) fn(static_cast<std::uint32_t>(id));
         return;
     }
@@ -177,16 +190,15 @@ void ChainCrossings::for_each_near_place(const Point& s0, const Point& s1, Fn&& 
     for (int level : levels_in_use_) {
         const auto& members = level_items_[level];
         const double cell = std::ldexp(base_cell_, level);
-        const auto x0 = key_of(box.minx - reach, cell), x1 = key_of(box.maxx + reach, cell);
-        const auto y0 = key_of(box.miny - reach, cell), y1 = key_of(box.maxy + reach, cell);
-        if (!x0 || !x1 || !y0 || !y1 ||
-            (static_cast<double>(*x1 - *x0) + 1) * (static_cast<double>(*y1 - *y0) + 1) >
-                static_cast<double>(members.size())) {
+        const std::int64_t x0 = key_x(box.minx - reach, cell), x1 = key_x(box.maxx + reach, cell);
+        const std::int64_t y0 = key_y(box.miny - reach, cell), y1 = key_y(box.maxy + reach, cell);
+        if ((static_cast<double>(x1 - x0) + 1) * (static_cast<double>(y1 - y0) + 1) >
+            static_cast<double>(members.size())) {
             for (std::uint32_t id : members) fn(id);
             continue;
         }
-        for (std::int64_t cx = *x0; cx <= *x1; ++cx)
-            for (std::int64_t cy = *y0; cy <= *y1; ++cy)
+        for (std::int64_t cx = x0; cx <= x1; ++cx)
+            for (std::int64_t cy = y0; cy <= y1; ++cy)
                 if (const std::uint32_t* head = by_place_.find({level, cx, cy}))
                     for (std::uint32_t n = *head; n != no_node; n = nodes_[n].next)
                         fn(nodes_[n].item);
@@ -210,20 +222,16 @@ void ChainCrossings::for_each_on_line(const Point& s0, const Point& s1, const Bo
         const std::int64_t b = (bucket + db + buckets_) % buckets_;
         const double phi = static_cast<double>(b) * bucket_width_;
         const double c = std::cos(phi), sn = std::sin(phi);
-        const double offset = -s0.x * sn + s0.y * c;
-        const auto off0 = key_of(offset - line_cell_, line_cell_);
-        const auto off1 = key_of(offset + line_cell_, line_cell_);
-        if (!off0 || !off1) {
-            for (std::size_t id = 0; id < items_.size(); ++id) fn(static_cast<std::uint32_t>(id));
-            return;
-        }
+        const double at = offset(s0, c, sn);
+        const std::int64_t off0 = cell_index(at - line_cell_, line_cell_);
+        const std::int64_t off1 = cell_index(at + line_cell_, line_cell_);
         double lo = INFINITY, hi = -INFINITY;
         for (double x : {added.minx, added.maxx})
             for (double y : {added.miny, added.maxy}) {
                 lo = std::min(lo, x * c + y * sn);
                 hi = std::max(hi, x * c + y * sn);
             }
-        for (std::int64_t o = *off0; o <= *off1; ++o) {
+        for (std::int64_t o = off0; o <= off1; ++o) {
             if (const std::uint32_t* index = by_line_.find({b, o, 0}))
                 for_each_along(lines_[*index], lo - slack, hi + slack, fn);
         }

@@ -15,16 +15,20 @@
 namespace dxfclean::cleanup::detail {
 
 // Size of the points that chains of one joining round are built from: it bounds how far
-// rounding can move a computed crossing.
+// rounding can move a computed crossing. Cell keys are taken from the box's low corner, so that
+// they stay small however far the drawing lies from the origin.
 struct CrossingScale {
     double diameter = 0;   // diagonal of the box of all points
     double magnitude = 0;  // largest absolute coordinate
+    Point origin;          // low corner of the box
 };
 
 CrossingScale crossing_scale(const PathList& paths, const std::vector<std::size_t>& members);
 
 class ChainCrossings {
   public:
+    // The chain's points must lie in the box the scale was taken from (they may only come a
+    // tiny fraction of its diameter past it).
     explicit ChainCrossings(const CrossingScale& scale);
 
     // The same answer as crossings_exceed over the chain segments at positions [begin, end).
@@ -73,8 +77,12 @@ class ChainCrossings {
     void for_each_on_line(const Point& s0, const Point& s1, const Box& added, Fn&& fn) const;
     template <class Fn>
     void for_each_along(const Line& line, double lo, double hi, Fn&& fn) const;
+    std::int64_t key_x(double x, double cell) const;
+    std::int64_t key_y(double y, double cell) const;
+    double offset(const Point& p, double c, double sn) const;
 
     CrossingScale scale_;
+    bool placeable_;  // false when the box is too wide for a double: every item is unplaced
     double base_cell_;
     double line_cell_;
     double bucket_width_;
@@ -91,7 +99,7 @@ class ChainCrossings {
     std::vector<Line> lines_;
     std::vector<std::vector<std::uint32_t>> level_items_;
     std::vector<int> levels_in_use_;
-    std::vector<std::uint32_t> unplaced_;  // items without finite keys: always looked at
+    std::vector<std::uint32_t> unplaced_;  // items with a coordinate not finite: always looked at
 };
 
 }  // namespace dxfclean::cleanup::detail

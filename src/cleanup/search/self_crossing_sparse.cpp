@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "cleanup/index/near_parallel_pairs.hpp"
+#include "model/grid.hpp"
 
 namespace dxfclean::cleanup::detail {
 namespace {
@@ -26,8 +27,7 @@ struct Filed {
 template <class Fn>
 void thick_cells(const Point& p, const Point& q, double rho, double h, Fn&& fn) {
     const double minx = std::min(p.x, q.x), maxx = std::max(p.x, q.x);
-    const std::int64_t c0 = static_cast<std::int64_t>(std::floor((minx - rho) / h));
-    const std::int64_t c1 = static_cast<std::int64_t>(std::floor((maxx + rho) / h));
+    const std::int64_t c0 = cell_index(minx - rho, h), c1 = cell_index(maxx + rho, h);
     for (std::int64_t ix = c0; ix <= c1; ++ix) {
         // The part of the segment over this column.
         const double x0 = std::max(minx, static_cast<double>(ix) * h - rho);
@@ -41,8 +41,7 @@ void thick_cells(const Point& p, const Point& q, double rho, double h, Fn&& fn) 
             y0 = std::max(std::min(ya, yb), std::min(p.y, q.y));
             y1 = std::min(std::max(ya, yb), std::max(p.y, q.y));
         }
-        const std::int64_t r0 = static_cast<std::int64_t>(std::floor((y0 - rho) / h));
-        const std::int64_t r1 = static_cast<std::int64_t>(std::floor((y1 + rho) / h));
+        const std::int64_t r0 = cell_index(y0 - rho, h), r1 = cell_index(y1 + rho, h);
         for (std::int64_t iy = r0; iy <= r1; ++iy) fn(ix, iy);
     }
 }
