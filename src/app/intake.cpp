@@ -31,11 +31,13 @@ frame::DrawingFrame* open_drawings(const std::vector<std::string>& filenames) {
 
     std::vector<frame::DrawingFrame::FileEntry> file_list;
     std::vector<std::string> errors;
+    std::vector<std::int64_t> units;
     file_list.reserve(dxf_files.size());
     for (const std::string& f : dxf_files) {
         dxf::ImportedDrawing imported = import_file(f);
         file_list.emplace_back(f, std::move(imported.paths));
         errors.push_back(std::move(imported.error));
+        units.push_back(imported.insunits);
     }
 
     // The first pair is passed as well; the window uses it only when the list is empty.
@@ -44,6 +46,7 @@ frame::DrawingFrame* open_drawings(const std::vector<std::string>& filenames) {
     // A file that could not be read says why in its tab rather than staying a silent blank.
     for (std::size_t i = 0; i < errors.size(); ++i)
         if (!errors[i].empty()) window->set_load_error(i, errors[i]);
+    for (std::size_t i = 0; i < units.size(); ++i) window->set_insunits(i, units[i]);
     window->Show();
     return window;
 }

@@ -48,7 +48,7 @@ void write_output(OutputFormat format, const std::string& path, const dxf::JsonD
                   std::int64_t insunits) {
     switch (format) {
         case OutputFormat::dxf:
-            dxf::export2dxf(path, result.paths);
+            dxf::export2dxf(path, result.paths, insunits);
             return;
         case OutputFormat::svg:
             dxf::write_svg_file(path, result.paths, dxf::millimetres_per_unit(insunits));

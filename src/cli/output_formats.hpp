@@ -21,7 +21,7 @@ std::string_view extension_of(OutputFormat format);
 std::vector<OutputFormat> parse_formats(std::string_view list);
 
 // Writes the cleaned drawing to `path` in `format`, replacing the file in one step: DXF holds the
-// paths, SVG the paths at the physical size the $INSUNITS code `insunits` gives, JSON the paths
+// paths in the source's length unit, SVG the paths at the physical size the $INSUNITS code `insunits` gives, JSON the paths
 // and the overlaps found. Throws dxfclean::Error naming the file.
 void write_output(OutputFormat format, const std::string& path, const dxf::JsonDrawing& result,
                   std::int64_t insunits);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/error.hpp"
+#include "dxf/units.hpp"
 #include "dxf/write/dxf_writer.hpp"
 #include "dxf/write/dxf_writer_file.hpp"
 
@@ -24,9 +25,10 @@ void check_finite(const std::string& filepath, const PathList& paths) {
 
 }  // namespace
 
-void export2dxf(const std::string& filepath, const PathList& paths) {
+void export2dxf(const std::string& filepath, const PathList& paths, std::int64_t insunits) {
     check_finite(filepath, paths);
     DxfDocument doc;
+    doc.set_units(written_insunits(insunits));
     for (const Path& path : paths) {
         const std::vector<Point>& pts = path.points;
         if (pts.size() < 2) continue;

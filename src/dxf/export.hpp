@@ -1,6 +1,7 @@
 #pragma once
 // DXF export: a PathList as a new DXF R2010 file of LINEs and LWPOLYLINEs.
 
+#include <cstdint>
 #include <string>
 
 #include "model/geometry.hpp"
@@ -10,7 +11,8 @@ namespace dxfclean::dxf {
 // Writes `paths` to `filepath`: nothing for a path of fewer than 2 points, a LINE for an open path
 // of exactly 2 points, an LWPOLYLINE for every other path. The file is written to a temporary
 // file in the target folder and renamed over the target, so a failure never damages an existing
-// file. Throws dxfclean::Error with a message naming the file and the problem.
-void export2dxf(const std::string& filepath, const PathList& paths);
+// file. Throws dxfclean::Error with a message naming the file and the problem. The header states
+// the length unit of the drawing's source (`insunits`, its $INSUNITS code; see written_insunits).
+void export2dxf(const std::string& filepath, const PathList& paths, std::int64_t insunits = 4);
 
 }  // namespace dxfclean::dxf

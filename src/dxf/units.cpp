@@ -36,6 +36,21 @@ constexpr std::array<double, 25> millimetres = {
 
 }  // namespace
 
+std::int64_t written_insunits(std::int64_t insunits) {
+    constexpr std::int64_t millimetre_code = 4;
+    const bool known = insunits >= 1 && insunits < static_cast<std::int64_t>(millimetres.size());
+    return known ? insunits : millimetre_code;
+}
+
+bool is_imperial_unit(std::int64_t insunits) {
+    switch (insunits) {
+        case 1: case 2: case 3: case 8: case 9: case 10: case 21: case 22: case 23: case 24:
+            return true;
+        default:
+            return false;
+    }
+}
+
 double millimetres_per_unit(std::int64_t insunits) {
     if (insunits < 0 || insunits >= static_cast<std::int64_t>(millimetres.size())) return 1.0;
     return millimetres[static_cast<std::size_t>(insunits)];

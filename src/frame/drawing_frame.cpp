@@ -119,6 +119,10 @@ void DrawingFrame::set_load_error(std::size_t page, std::string message) {
     show_status();
 }
 
+void DrawingFrame::set_insunits(std::size_t page, std::int64_t insunits) {
+    if (auto* tab = dynamic_cast<TabPage*>(notebook_->GetPage(page))) tab->set_insunits(insunits);
+}
+
 void DrawingFrame::OnTabChanged(wxBookCtrlEvent& event) {
     if (TabPage* page = cur_page())
         SetTitle(preview_title + wxString::FromUTF8(" - " + base_name(page->dxf_filepath())));

@@ -7,6 +7,7 @@
 #include <wx/frame.h>
 #include <wx/windowid.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +42,8 @@ public:
     void add_tab(const std::string& filepath, PathList path);
     // Marks the tab at `page` as made from a file that could not be read, for `message`.
     void set_load_error(std::size_t page, std::string message);
+    // The length unit of a tab's file, so that saving keeps it.
+    void set_insunits(std::size_t page, std::int64_t insunits);
     void init_tab();
 
     // The selected tab, its canvas and its source path; nothing (empty) without a selection.

@@ -7,6 +7,7 @@
 #include "frame/drawing_frame.hpp"
 #include "frame/drawing_panel.hpp"
 #include "frame/file_names.hpp"
+#include "frame/tab_page.hpp"
 
 namespace dxfclean::frame {
 
@@ -39,7 +40,8 @@ void DrawingFrame::save_dxf() {
 void DrawingFrame::export2dxf(const std::string& filepath, DrawingPanel* target) {
     if (!target) target = canvas();
     if (!target) return;
-    dxf::export2dxf(filepath, target->path());
+    const auto* tab = dynamic_cast<const TabPage*>(target->GetParent());
+    dxf::export2dxf(filepath, target->path(), tab ? tab->insunits() : 0);
 }
 
 }  // namespace dxfclean::frame

@@ -4,6 +4,7 @@
 
 #include <wx/panel.h>
 
+#include <cstdint>
 #include <string>
 
 #include "frame/scroll_host.hpp"
@@ -33,6 +34,10 @@ public:
     const std::string& load_error() const { return load_error_; }
     void set_load_error(std::string message);
 
+    // The length unit of the tab's file ($INSUNITS code), kept for saving; 0 when it has none.
+    std::int64_t insunits() const { return insunits_; }
+    void set_insunits(std::int64_t insunits) { insunits_ = insunits; }
+
     void UpdateScrollbars() override;
     void SetThumbPositions(int scroll_x, int scroll_y) override;
     void OnScroll(wxScrollEvent& event);
@@ -40,6 +45,7 @@ public:
 private:
     std::string dxf_filepath_;
     std::string load_error_;
+    std::int64_t insunits_ = 0;
     DrawingPanel* canvas_ = nullptr;
     wxScrollBar* hbar_ = nullptr;
     wxScrollBar* vbar_ = nullptr;

@@ -10,6 +10,7 @@
 #include "app/main_window.hpp"
 #include "common/console.hpp"
 #include "dxf/import.hpp"
+#include "dxf/read/reader.hpp"
 #include "frame/drawing_frame.hpp"
 #include "frame/drawing_panel.hpp"
 #include "frame/tab_page.hpp"
@@ -184,4 +185,25 @@ TEST_F(Intake, NamesOnTheCommandLineAreTakenInAsADropOnceTheLoopRuns) {
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_EQ(tab_labels(windows[0]), (std::vector<std::string>{"c.dxf"}));
     EXPECT_EQ(lines_starting(cap.lines(), "DXFファイルではない:  ").size(), 1u);
+}
+
+// A tab remembers its file's length unit, so that saving a drawing made in inches keeps inches.
+TEST_F(Intake, SavingKeepsTheLengthUnitOfTheDroppedFile) {
+    const std::string inches = dir.file(
+        "inches.dxf",
+        "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1024\n9\n$INSUNITS\n70\n1\n0\nENDSEC\n"
+        "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n2\n21\n1\n0\nENDSEC\n0\nEOF\n");
+    console::Capture cap;
+    drop({inches, a});
+    const auto windows = open_windows<DrawingFrame>();
+    ASSERT_EQ(windows.size(), 1u);
+    DrawingFrame* f = windows[0];
+    const std::string saved_inches = dir.path() + "/saved-inches.dxf";
+    const std::string saved_plain = dir.path() + "/saved-plain.dxf";
+    f->export2dxf(saved_inches);
+    f->notebook()->SetSelection(1);
+    pump();
+    f->export2dxf(saved_plain);
+    EXPECT_EQ(dxf::read_file(saved_inches).insunits(), 1);
+    EXPECT_EQ(dxf::read_file(saved_plain).insunits(), 4);
 }

@@ -275,3 +275,40 @@ TEST(Export2Dxf, NamesNearTheFileSystemLimitCanBeSaved) {
     dxf::export2dxf(dir.file(name), {{{{0, 0}, {1, 1}}, false}});
     EXPECT_EQ(dir.names(), std::vector<std::string>{name});
 }
+
+namespace {
+
+// The value line that follows a header variable and its group code in a written file.
+std::string header_value(const std::string& text, const std::string& variable) {
+    const std::size_t at = text.find("\n" + variable + "\n");
+    if (at == std::string::npos) return "";
+    std::istringstream rest(text.substr(at + variable.size() + 2));
+    std::string code, value;
+    std::getline(rest, code);
+    std::getline(rest, value);
+    return value;
+}
+
+}  // namespace
+
+// A drawing keeps the length unit of its source, so that a part drawn in inches is not cut at
+// 1/25.4 of its size; unitless and unknown units are written as millimetres.
+TEST(Export2Dxf, TheHeaderStatesTheSourceUnit) {
+    struct Case {
+        std::int64_t source;
+        const char* insunits;
+        const char* measurement;
+    };
+    const Case cases[] = {{0, "4", "1"},  {1, "1", "0"},  {4, "4", "1"},   {6, "6", "1"},
+                          {10, "10", "0"}, {24, "24", "0"}, {99, "4", "1"}, {-1, "4", "1"}};
+    TempDir dir;
+    const PathList square = {{{{0, 0}, {1, 0}, {1, 1}}, true}};
+    for (const Case& c : cases) {
+        const std::string path = dir.file("u" + std::to_string(c.source) + ".dxf");
+        dxf::export2dxf(path, square, c.source);
+        std::ifstream in(path);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(header_value(text, "$INSUNITS"), c.insunits) << c.source;
+        EXPECT_EQ(header_value(text, "$MEASUREMENT"), c.measurement) << c.source;
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dxf/units.hpp"
 #include "dxf/write/dxf_writer_handles.hpp"
 
 namespace dxfclean::dxf {
@@ -51,9 +52,9 @@ void DxfDocument::write_header(TagWriter& out) const {
     out.text(9, "$DWGCODEPAGE");
     out.text(3, "ANSI_1252");
     out.text(9, "$INSUNITS");
-    out.integer(70, 4);  // millimetres
+    out.integer(70, static_cast<int>(insunits_));
     out.text(9, "$MEASUREMENT");
-    out.integer(70, 1);  // metric
+    out.integer(70, is_imperial_unit(insunits_) ? 0 : 1);
     out.text(9, "$EXTMIN");
     out.point(10, ext.min[0], ext.min[1], ext.min[2]);
     out.text(9, "$EXTMAX");

@@ -3,6 +3,7 @@
 // the model space, with the header, tables, blocks and objects CAD programs expect, every owner
 // and pointer resolving to a handle in the file.
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -22,6 +23,8 @@ class DxfDocument {
     void add_line(Point3 start, Point3 end);
     // The vertices are referenced, not copied: they must outlive write().
     void add_lwpolyline(std::span<const Point> vertices, bool closed);
+    // The drawing's length unit as a $INSUNITS code (millimetres unless set).
+    void set_units(std::int64_t insunits) { insunits_ = insunits; }
 
     // The whole file, from the HEADER section to "0 EOF". Throws dxfclean::Error for a
     // coordinate that is not a finite number.
@@ -45,6 +48,7 @@ class DxfDocument {
     void write_entities(TagWriter& out) const;
 
     std::vector<Entity> entities_;
+    std::int64_t insunits_ = 4;
 };
 
 }  // namespace dxfclean::dxf
