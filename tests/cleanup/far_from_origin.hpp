@@ -19,7 +19,7 @@ namespace dxfclean::reference {
 // One offset past 1e7, one past 1e9, a large negative one where a coordinate's rounding step
 // (1/8 there) is as coarse as the drawings' tolerances, so that near ties at every gate and cell
 // border are common, and one where the grid keys of small cells no longer fit in 64 bits.
-inline constexpr Point far_offsets[] = {{1.25e7, -3e7}, {2e9, 1e9}, {-1e15, -3e14}, {3e18, -1e18}};
+inline constexpr Point far_offsets[] = {{1.25e7, -3e7}, {2e9, 1e9}, {-1e15, -1e15}, {3e18, -1e18}};
 
 inline PathList shifted(PathList paths, const Point& by) {
     for (Path& path : paths)
