@@ -8,6 +8,7 @@
 
 #include "cleanup/index/first_shared_cell.hpp"
 #include "cleanup/index/near_parallel_pairs.hpp"
+#include "cleanup/index/rounding_margin.hpp"
 #include "common/error.hpp"
 #include "model/grid.hpp"
 
@@ -83,9 +84,11 @@ void for_each_candidate(const std::vector<SegmentEnds>& segs, const Limits& lim,
         if (ux * ux + uy * uy != 0.0) ids.push_back(static_cast<std::uint32_t>(k));
     }
     const bool by_direction = lim.collinearity_tol < 1e-3 && lim.overlap_tol >= 0.0;
-    const double reach =
-        by_direction ? lim.tol_world * (1 + 1e-9) + lim.margin : lim.margin * (1 + 1e-9);
-    const double angle = by_direction ? lim.collinearity_tol * 1.01 + 1e-15 : 1.0;
+    const double reach = by_direction ? margin::widened(lim.tol_world, 1e-9) + lim.margin
+                                      : margin::widened(lim.margin, 1e-9);
+    // The collinearity test compares a sine, the grouping an angle: 1% more covers the difference.
+    const double angle =
+        by_direction ? margin::widened(lim.collinearity_tol, 0.01) + margin::angle : 1.0;
     detail::for_each_near_parallel_pair(segs, ids, angle, reach, fn);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "cleanup/index/rounding_margin.hpp"
 #include "common/error.hpp"
 
 namespace dxfclean::cleanup {
@@ -57,16 +58,17 @@ DirectedSegmentGrid::DirectedSegmentGrid(const PathList& paths, double tol) {
     const double magnitude =
         std::max({std::abs(minx), std::abs(miny), std::abs(maxx), std::abs(maxy)});
     // Rounding of piece ends and cell borders, and of the points where trimming cuts a segment.
-    eps_ = 1e-9 * (magnitude + frame_.cell);
+    eps_ = margin::positions(magnitude + frame_.cell);
     // A stored coordinate is off by at most half a unit in the last place of single precision,
     // relative to its distance from the origin.
-    slack_ = 2 * std::max(w, h) * 0x1p-24 + 1e-9 * magnitude + 1e-12;
+    slack_ = margin::single_precision(std::max(w, h)) + margin::positions(magnitude) + 1e-12;
     // Direction buckets at least as wide as the largest angle a covering segment may make with
-    // the end segment. A piece cut from a segment (always longer than tol) may turn away from it
-    // by rounding, which the margin absorbs.
-    const double sine = 0.1 * tol * 1.001;
+    // the end segment (a sine of 0.1 tol, widened past the difference of sine and angle). A
+    // piece cut from a segment (always longer than tol) may turn away from it by the rounding of
+    // the cut point, which the turn absorbs.
+    const double sine = margin::widened(0.1 * tol, 1e-3);
     if (sine < 0.5) {
-        const double turn = 1e-14 * magnitude / tol + 1e-9;
+        const double turn = margin::point(magnitude) / tol + margin::angle;
         const double buckets = std::floor(pi / (std::asin(sine) + turn));
         if (buckets >= 4) buckets_ = static_cast<std::uint32_t>(std::min(buckets, 1048575.0));
     }

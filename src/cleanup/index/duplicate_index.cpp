@@ -4,14 +4,17 @@
 #include <cmath>
 #include <limits>
 
+#include "cleanup/index/rounding_margin.hpp"
 #include "cleanup/pass2.hpp"
 
 namespace dxfclean::cleanup {
 namespace {
 
 // Cells are a little wider than the gates, so that rounding can never put two points within a
-// gate more than one cell apart.
-constexpr double widen = 1.01;
+// gate more than one cell apart (1% more: a choice of cell size far past the rounding).
+double cell_for(double gate) {
+    return margin::widened(gate, 0.01);
+}
 // Below this many entries the end grid is taken without looking at the other one.
 constexpr std::size_t few = 16;
 
@@ -125,8 +128,8 @@ DuplicateIndex::DuplicateIndex(const PathList& paths, const std::vector<PathSumm
         end_ids.push_back(static_cast<std::uint32_t>(i));
         end_ids.push_back(static_cast<std::uint32_t>(i));
     }
-    by_centroid_ = PathPointGrid(centroids, centroid_ids, 20 * tol * widen, count_);
-    by_end_ = PathPointGrid(ends, end_ids, tol * widen, count_);
+    by_centroid_ = PathPointGrid(centroids, centroid_ids, cell_for(20 * tol), count_);
+    by_end_ = PathPointGrid(ends, end_ids, cell_for(tol), count_);
     gates_ready_ = true;
 }
 

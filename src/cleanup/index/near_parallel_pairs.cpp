@@ -6,6 +6,8 @@
 #include <numbers>
 #include <queue>
 
+#include "cleanup/index/rounding_margin.hpp"
+
 namespace dxfclean::cleanup::detail {
 namespace {
 
@@ -90,7 +92,7 @@ void for_each_near_parallel_pair(const std::vector<SegmentEnds>& segs,
         largest =
             std::max({largest, std::abs(s.a.x), std::abs(s.a.y), std::abs(s.b.x), std::abs(s.b.y)});
     }
-    reach += largest * 1e-14;
+    reach += margin::point(largest);
     std::vector<Item> items;
     // Buckets at least four times max_angle wide: a pair within max_angle lands in one bucket or
     // in two neighbouring ones (the last bucket neighbours the first).

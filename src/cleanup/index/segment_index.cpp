@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "cleanup/index/rounding_margin.hpp"
 #include "common/error.hpp"
 
 namespace dxfclean::cleanup {
@@ -51,8 +52,9 @@ SegmentIndex::SegmentIndex(const std::vector<Segment>& segs, const std::vector<d
     }
     const double magnitude =
         std::max({std::abs(minx), std::abs(miny), std::abs(maxx), std::abs(maxy)});
-    // Cell borders and piece ends carry rounding; these margins swallow it.
-    radius_ = tol * (1 + 1e-6) + 1e-9 * (magnitude + tol);
+    // A segment within tol of a point is filed in a cell within this radius of it, whatever the
+    // rounding of its distance, of cell borders and of piece ends.
+    radius_ = margin::widened(tol, 1e-6) + margin::positions(magnitude + tol);
     const double w = maxx - minx, h = maxy - miny, count = static_cast<double>(n);
     double cell = std::max({median_of(lengths), 2 * radius_, std::sqrt(w * h / (2 * count)),
                             std::max(w, h) / (2 * count), total / (4 * count)});
@@ -64,7 +66,7 @@ SegmentIndex::SegmentIndex(const std::vector<Segment>& segs, const std::vector<d
         minx = miny = 0;
     }
     grid_ = DenseGrid::over(minx, miny, w, h, cell);
-    const double eps = 1e-9 * (magnitude + std::min(cell, 1e300));
+    const double eps = margin::positions(magnitude + std::min(cell, 1e300));
     std::vector<std::size_t> cells;
     // The cells a segment is filed under: along its course, piece by piece, each once.
     auto cells_of = [&](const Segment& s, double len) {

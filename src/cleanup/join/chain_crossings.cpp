@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "cleanup/index/rounding_margin.hpp"
 #include "model/grid.hpp"
 
 namespace dxfclean::cleanup::detail {
@@ -65,7 +66,7 @@ ChainCrossings::ChainCrossings(const CrossingScale& scale)
     const double size = std::isfinite(scale.diameter) && scale.diameter > 0 ? scale.diameter : 1.0;
     base_cell_ = std::ldexp(size, -40);
     // Offset cells hold every nearly parallel pair's lines within one cell of each other.
-    line_cell_ = 4e-6 * size + 4e-15 * (std::isfinite(scale.magnitude) ? scale.magnitude : 0);
+    line_cell_ = 4e-6 * size + margin::point(std::isfinite(scale.magnitude) ? scale.magnitude : 0);
     buckets_ = static_cast<std::int64_t>(std::floor(std::numbers::pi / (2 * parallel_sine)));
     bucket_width_ = std::numbers::pi / static_cast<double>(buckets_);
 }
@@ -182,10 +183,12 @@ void ChainCrossings::for_each_candidate(const Point& s0, const Point& s1, const 
 }
 
 // Segments around the new one: every computed crossing of a pair meeting at a clear angle lies
-// within a tiny multiple of their lengths of both.
+// within a tiny multiple of their lengths of both. The crossing test reads the segments' own
+// coordinates, whose differences are exact for segments this close, and never a computed point:
+// no margin for the magnitude of the coordinates.
 template <class Fn>
 void ChainCrossings::for_each_near_place(const Point& s0, const Point& s1, Fn&& fn) const {
-    const double reach = 1e-8 * (std::hypot(s1.x - s0.x, s1.y - s0.y) + longest_);
+    const double reach = margin::crossing(std::hypot(s1.x - s0.x, s1.y - s0.y) + longest_, 0);
     const Box box = box_of(s0, s1);
     for (int level : levels_in_use_) {
         const auto& members = level_items_[level];
@@ -213,10 +216,13 @@ void ChainCrossings::for_each_on_line(const Point& s0, const Point& s1, const Bo
                                       Fn&& fn) const {
     const double th = line_angle(s0, s1);
     const auto bucket = std::min(buckets_ - 1, static_cast<std::int64_t>(th / bucket_width_));
-    const double max_turn = parallel_sine * 1.01 + 1e-12;  // angle of the flattest pair, rounded up
+    // The angle of the flattest pair: a sine of parallel_sine, past the difference of sine and
+    // angle and the rounding of both angles.
+    const double max_turn = margin::widened(parallel_sine, 0.01) + margin::angle;
     const double below = th - static_cast<double>(bucket) * bucket_width_;
     const double above = static_cast<double>(bucket + 1) * bucket_width_ - th;
-    const double slack = 4e-9 + 4e-15 * scale_.magnitude;
+    // Along-line positions are turned coordinates; an absolute floor for drawings at the origin.
+    const double slack = margin::point(scale_.magnitude) + 4e-9;
     for (std::int64_t db = -1; db <= 1; ++db) {
         if ((db < 0 && below > max_turn) || (db > 0 && above > max_turn)) continue;
         const std::int64_t b = (bucket + db + buckets_) % buckets_;

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "cleanup/index/near_parallel_pairs.hpp"
+#include "cleanup/index/rounding_margin.hpp"
 #include "model/grid.hpp"
 
 namespace dxfclean::cleanup::detail {
@@ -75,7 +76,7 @@ std::optional<SelfCrossing> first_self_crossing_sparse(const PathSegments& segs,
 
     // Pairs meeting at an angle: their computed crossing lies within rho of both, so both pass
     // through a cell around it.
-    const double rho = 4e-8 * longest + 1e-13 * magnitude + 1e-300;
+    const double rho = margin::crossing(longest, magnitude);
     std::vector<Filed> filed;
     for (std::size_t k = 0; k < segs.count; ++k)
         thick_cells(segs.start(k), segs.end(k), rho, cell, [&](std::int64_t ix, std::int64_t iy) {
@@ -97,8 +98,8 @@ std::optional<SelfCrossing> first_self_crossing_sparse(const PathSegments& segs,
         ends[k] = {segs.start(k), segs.end(k)};
         if (!(ends[k].a == ends[k].b)) ids.push_back(static_cast<std::uint32_t>(k));
     }
-    for_each_near_parallel_pair(ends, ids, parallel_sine * 1.01,
-                                2 * cell + 2e-6 * longest + 1e-14 * magnitude,
+    for_each_near_parallel_pair(ends, ids, margin::widened(parallel_sine, 0.01),
+                                2 * cell + 2e-6 * longest + margin::point(magnitude),
                                 [&](std::uint32_t i, std::uint32_t j) { consider(i, j); });
     if (!best) return std::nullopt;
     return SelfCrossing{best->a, best->b, best->t};

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cleanup/index/rounding_margin.hpp"
 #include "cleanup/trim/end_overlap.hpp"
 #include "model/primitives.hpp"
 
@@ -21,10 +22,11 @@ PathEnds find_ends(const std::vector<Point>& pts, double tol) {
             end.present = true;
             end.a1 = a1;
             end.a2 = a2;
-            // A covering segment reaches parameter 0.999999 within tol of the line; the margins
-            // only absorb rounding.
-            end.reach =
-                (tol + 2e-6 * len) * 1.001 + 1e-9 * (std::abs(a2.x) + std::abs(a2.y) + len + tol);
+            // A covering segment reaches parameter 0.999999 within tol of the line, so it passes
+            // within tol + 1e-6 len of a2 (twice that, for the sake of the covered range's own
+            // rounding); the margins absorb the rounding of distances and boxes.
+            end.reach = margin::widened(tol + 2e-6 * len, 1e-3) +
+                        margin::positions(std::abs(a2.x) + std::abs(a2.y) + len + tol);
             return;
         }
     };
