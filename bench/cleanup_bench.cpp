@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <cmath>
 #include <ctime>
 #include <map>
 #include <string>
@@ -111,6 +112,13 @@ BENCHMARK(BM_SharedEndPoint)->Name("Hostile/shared_end_point_10k")->Unit(benchma
 
 void BM_OneLongPath(benchmark::State& state) { run_case(state, bench::one_long_path(1000000)); }
 BENCHMARK(BM_OneLongPath)->Name("Hostile/one_path_1M_points")->Unit(benchmark::kSecond)->Iterations(1);
+
+// 1000 unit segments and one stray segment 10^6 ... 10^12 long.
+void BM_StraySegment(benchmark::State& state) {
+    run_case(state, bench::stray_segment(1000, std::pow(10.0, double(state.range(0)))));
+}
+BENCHMARK(BM_StraySegment)->Name("Hostile/stray_segment_1e")->DenseRange(6, 12, 2)
+    ->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_Copies(benchmark::State& state) { run_case(state, bench::copies_of_one_path(100000)); }
 BENCHMARK(BM_Copies)->Name("Hostile/copies_100k")->Unit(benchmark::kSecond)->Iterations(1);

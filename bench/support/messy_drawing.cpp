@@ -245,6 +245,18 @@ PathList one_long_path(std::size_t point_count) {
     return {path};
 }
 
+PathList stray_segment(std::size_t steps, double length) {
+    Path path;
+    path.points.push_back({0, 0});
+    for (std::size_t i = 1; i <= steps; ++i) {  // a staircase of unit steps
+        const Point last = path.points.back();
+        path.points.push_back(i % 2 ? Point{last.x + 1, last.y} : Point{last.x, last.y + 1});
+    }
+    const Point end = path.points.back();
+    path.points.push_back({end.x + length * std::cos(0.6), end.y + length * std::sin(0.6)});
+    return {path};
+}
+
 PathList copies_of_one_path(std::size_t copies) {
     Rng rng(7);
     const Path path{ray(rng, {3, 4}, 0.7, 50), false};

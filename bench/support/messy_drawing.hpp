@@ -25,6 +25,8 @@ PathList sheet_drawing(std::size_t path_count, std::uint64_t seed = 1);
 PathList shared_end_point(std::size_t path_count, std::uint64_t seed = 1);
 // One open path of `point_count` points winding outwards as a spiral.
 PathList one_long_path(std::size_t point_count);
+// One open path of `steps` unit segments followed by one stray segment `length` long.
+PathList stray_segment(std::size_t steps, double length);
 // `copies` identical open paths of 10 segments.
 PathList copies_of_one_path(std::size_t copies);
 // `path_count` open paths of 10 segments, all on the x axis and overlapping each other.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <tuple>
 
 #include "cleanup/check_selfintersection.hpp"
 #include "cleanup/search/self_crossing.hpp"
@@ -88,7 +90,9 @@ TEST(CheckSelfintersection, MatchesPlainWalkOnRandomDrawings) {
 }
 
 TEST(CheckSelfintersection, SparseSearchFindsTheWalksCrossing) {
-    // Mixed lengths, long diagonals and nearly collinear runs with large coordinates.
+    // Mixed lengths, long diagonals, stray segments hundreds of cells long and nearly collinear
+    // runs with large coordinates; each searched with the usual budget and with the smallest one,
+    // which files every segment longer than a few cells at a coarser level.
     std::mt19937 rng(17);
     std::uniform_real_distribution<double> u(0, 1);
     int found = 0;
@@ -102,6 +106,9 @@ TEST(CheckSelfintersection, SparseSearchFindsTheWalksCrossing) {
             if (round % 4 == 3) {  // along one slanted line, far from the origin
                 const double s = u(rng) * 3000;
                 pts.back() = {1e4 + s * 0.6, 2e4 + s * 0.8 + (u(rng) - 0.5) * 1e-9};
+            } else if (round % 4 == 2 && r < 0.05) {  // a stray far out along an axis and back
+                const double far = (u(rng) - 0.5) * 4000;
+                pts.push_back(r < 0.025 ? Point{x + far, y} : Point{x, y + far});
             } else if (r < 0.2) {
                 x += (u(rng) - 0.5) * 200, y += (u(rng) - 0.5) * 200;
             } else {
@@ -112,13 +119,67 @@ TEST(CheckSelfintersection, SparseSearchFindsTheWalksCrossing) {
         cleanup::detail::SelfCrossingFinder finder;
         ASSERT_TRUE(finder.make_grid(segs));
         const auto walk = finder.by_walk(segs);
-        const auto sparse = finder.by_geometry(segs);
-        ASSERT_EQ(walk.has_value(), sparse.has_value()) << "round " << round;
-        if (!walk) continue;
-        ++found;
-        EXPECT_EQ(walk->a, sparse->a) << "round " << round;
-        EXPECT_EQ(walk->b, sparse->b) << "round " << round;
-        EXPECT_EQ(walk->t, sparse->t) << "round " << round;
+        if (walk) ++found;
+        for (const std::optional<double> budget : {std::optional<double>{}, std::optional(0.0)}) {
+            const auto sparse = finder.by_geometry(segs, budget);
+            ASSERT_EQ(walk.has_value(), sparse.has_value()) << "round " << round;
+            if (!walk) continue;
+            EXPECT_EQ(walk->a, sparse->a) << "round " << round;
+            EXPECT_EQ(walk->b, sparse->b) << "round " << round;
+            EXPECT_EQ(walk->t, sparse->t) << "round " << round;
+        }
     }
     EXPECT_GT(found, 100);
+}
+
+namespace {
+
+// A staircase of 1000 unit segments, then a jump far out and a stray segment of length `len`
+// back through the staircase, crossing it in the middle of segment 500 at (250.5, 250).
+std::vector<Point> staircase_with_stray(double len) {
+    std::vector<Point> pts{{0, 0}};
+    for (int k = 0; k < 500; ++k) {
+        pts.push_back({k + 1.0, double(k)});
+        pts.push_back({k + 1.0, k + 1.0});
+    }
+    const double dx = -350 / std::hypot(350.0, 150.0), dy = 150 / std::hypot(350.0, 150.0);
+    pts.push_back({250.5 - dx * len / 2, 250 - dy * len / 2});
+    pts.push_back({250.5 + dx * len / 2, 250 + dy * len / 2});
+    return pts;
+}
+
+}  // namespace
+
+TEST(CheckSelfintersection, StraySegmentCostsNoMoreThanTheDrawing) {
+    // The walk can still be afforded for a short stray: both searches agree.
+    {
+        const std::vector<Point> pts = staircase_with_stray(2000);
+        const cleanup::detail::PathSegments segs{pts, false};
+        cleanup::detail::SelfCrossingFinder finder;
+        ASSERT_TRUE(finder.make_grid(segs));
+        const auto walk = finder.by_walk(segs), sparse = finder.by_geometry(segs);
+        ASSERT_TRUE(walk && sparse);
+        EXPECT_EQ(std::tie(walk->a, walk->b, walk->t), std::tie(sparse->a, sparse->b, sparse->t));
+    }
+    // Filing the stray under every cell along its course would take ~len / 2 cells: billions.
+    for (const double len : {1e8, 1e12, 1e15}) {
+        const std::vector<Point> pts = staircase_with_stray(len);
+        const cleanup::detail::PathSegments segs{pts, false};
+        cleanup::detail::SelfCrossingFinder finder;
+        ASSERT_TRUE(finder.make_grid(segs));
+        cleanup::detail::CoursePairWork work;
+        const auto c = finder.by_geometry(segs, {}, &work);
+        ASSERT_TRUE(c) << len;
+        EXPECT_EQ(c->a, 500u) << len;
+        EXPECT_EQ(c->b, 1001u) << len;
+        EXPECT_NEAR(c->t, 0.5, 0.1) << len;  // far ends rounded to ~0.1 at 1e15
+        EXPECT_LT(work.filed + work.probes, 200'000u) << len;
+
+        PathList paths{{pts, false}};
+        cleanup::check_selfintersection(paths);
+        ASSERT_EQ(paths.size(), 3u) << len;
+        EXPECT_EQ(paths[0].points.size(), 502u) << len;  // the crossing, points 501 to 1001
+        EXPECT_EQ(paths[1].points.size(), 502u) << len;  // points 0 to 500, the crossing
+        EXPECT_EQ(paths[2].points.size(), 2u) << len;    // the crossing, the stray's far end
+    }
 }

@@ -10,9 +10,11 @@ namespace dxfclean::cleanup::detail {
 namespace {
 
 // Cell count beyond which filing every cell of every segment's box costs more than finding the
-// crossings by geometry (long diagonal segments among many short ones).
+// crossings by geometry (long diagonal segments among many short ones); also about the number of
+// cells the search by geometry files the segments' courses in. Kept small per path, so that a
+// drawing of many small paths with one long diagonal each costs no more than its segments.
 double filing_budget(std::size_t segs) {
-    return 16.0 * static_cast<double>(segs) + 65536.0;
+    return 16.0 * static_cast<double>(segs) + 1024.0;
 }
 
 }  // namespace
@@ -90,8 +92,11 @@ std::optional<SelfCrossing> SelfCrossingFinder::by_walk(const PathSegments& segs
     return std::nullopt;
 }
 
-std::optional<SelfCrossing> SelfCrossingFinder::by_geometry(const PathSegments& segs) {
-    return first_self_crossing_sparse(segs, rects_, cell_);
+std::optional<SelfCrossing> SelfCrossingFinder::by_geometry(const PathSegments& segs,
+                                                            std::optional<double> budget,
+                                                            CoursePairWork* work) {
+    return first_self_crossing_sparse(segs, rects_, cell_,
+                                      budget.value_or(filing_budget(segs.count)), work);
 }
 
 std::optional<SelfCrossing> SelfCrossingFinder::find(const std::vector<Point>& pts, bool closed) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "cleanup/index/course_grid.hpp"
 #include "cleanup/index/first_shared_cell.hpp"
 #include "cleanup/index/flat_key_map.hpp"
 #include "model/geometry.hpp"
@@ -41,10 +42,13 @@ class SelfCrossingFinder {
     std::optional<SelfCrossing> find(const std::vector<Point>& pts, bool closed);
 
     // The steps of find, open for tests: the grid (false when no segment is longer than 1e-12),
-    // then either the walk through every filled bucket or the search by geometry.
+    // then either the walk through every filled bucket or the search by geometry (filing the
+    // segments' courses within `budget` cells, by default the one find uses).
     bool make_grid(const PathSegments& segs);
     std::optional<SelfCrossing> by_walk(const PathSegments& segs);
-    std::optional<SelfCrossing> by_geometry(const PathSegments& segs);
+    std::optional<SelfCrossing> by_geometry(const PathSegments& segs,
+                                            std::optional<double> budget = {},
+                                            CoursePairWork* work = nullptr);
 
   private:
     double cell_ = 0;
