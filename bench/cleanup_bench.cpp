@@ -120,6 +120,12 @@ void BM_StraySegment(benchmark::State& state) {
 BENCHMARK(BM_StraySegment)->Name("Hostile/stray_segment_1e")->DenseRange(6, 12, 2)
     ->Unit(benchmark::kSecond)->Iterations(1);
 
+void BM_CrossingStrays(benchmark::State& state) {
+    run_case(state, bench::crossing_strays(40000, 1000, 1e6));
+}
+BENCHMARK(BM_CrossingStrays)->Name("Hostile/crossing_strays_1k")->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
 void BM_Copies(benchmark::State& state) { run_case(state, bench::copies_of_one_path(100000)); }
 BENCHMARK(BM_Copies)->Name("Hostile/copies_100k")->Unit(benchmark::kSecond)->Iterations(1);
 

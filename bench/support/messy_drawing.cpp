@@ -257,6 +257,21 @@ PathList stray_segment(std::size_t steps, double length) {
     return {path};
 }
 
+PathList crossing_strays(std::size_t steps, std::size_t strays, double length) {
+    Rng rng(11);
+    Path path;
+    Point at{0, 0};
+    path.points.push_back(at);
+    for (std::size_t i = 0; i < steps; ++i) {  // a random walk of half-unit steps
+        const double a = rng.uniform(0, 2 * pi);
+        at = {at.x + 0.5 * std::cos(a), at.y + 0.5 * std::sin(a)};
+        path.points.push_back(at);
+    }
+    for (std::size_t i = 0; i < strays; ++i)
+        path.points.push_back({rng.uniform(-length, length), rng.uniform(-length, length)});
+    return {path};
+}
+
 PathList copies_of_one_path(std::size_t copies) {
     Rng rng(7);
     const Path path{ray(rng, {3, 4}, 0.7, 50), false};

@@ -27,6 +27,9 @@ PathList shared_end_point(std::size_t path_count, std::uint64_t seed = 1);
 PathList one_long_path(std::size_t point_count);
 // One open path of `steps` unit segments followed by one stray segment `length` long.
 PathList stray_segment(std::size_t steps, double length);
+// One open path: a random walk of `steps` short segments, then `strays` segments `length` long
+// zig-zagging across it, crossing each other many times.
+PathList crossing_strays(std::size_t steps, std::size_t strays, double length);
 // `copies` identical open paths of 10 segments.
 PathList copies_of_one_path(std::size_t copies);
 // `path_count` open paths of 10 segments, all on the x axis and overlapping each other.

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <tuple>
 
+#include "cleanup/index/lowest_meeting_box.hpp"
+
 namespace dxfclean::cleanup::detail {
 namespace {
 
 constexpr int max_level = 64;
+// Ranges spanning more coarse cells than this are answered by the level's tree.
+constexpr double few_cells = 16;
 
 std::int64_t coarse(std::int64_t v, int level) {
     return level >= 63 ? (v < 0 ? -1 : 0) : v >> level;
@@ -26,8 +30,10 @@ bool same_rect(const CellRect& a, const CellRect& b) {
 
 }  // namespace
 
+FirstCellFinder::~FirstCellFinder() = default;
+
 FirstCellFinder::FirstCellFinder(const std::vector<CellRect>& rects)
-    : rects_(rects), level_count_(max_level, 0) {
+    : rects_(rects), level_count_(max_level, 0), level_segs_(max_level), wide_(max_level) {
     struct Entry {
         Coarse cell;
         std::uint32_t seg;
@@ -38,6 +44,7 @@ FirstCellFinder::FirstCellFinder(const std::vector<CellRect>& rects)
         const CellRect& r = rects[k];
         const int level = level_of(r);
         ++level_count_[level];
+        level_segs_[level].push_back(static_cast<std::uint32_t>(k));
         if (level == 0) {
             for (std::int64_t cx = r.ix0; cx <= r.ix1; ++cx)
                 for (std::int64_t cy = r.iy0; cy <= r.iy1; ++cy)
@@ -74,10 +81,11 @@ std::size_t FirstCellFinder::first_meeting(const CellRect& r, std::size_t limit)
         const std::int64_t cy0 = coarse(r.iy0, level), cy1 = coarse(r.iy1, level);
         const double cells =
             (static_cast<double>(cx1 - cx0) + 1) * (static_cast<double>(cy1 - cy0) + 1);
-        if (cells > static_cast<double>(level_count_[level])) {
-            // A wide range against few filed segments: look at each of them instead.
-            for (std::size_t k = 0; k < best; ++k)
-                if (level_of(rects_[k]) == level && rects_meet(rects_[k], r)) best = k;
+        if (cells > std::min(few_cells, static_cast<double>(level_count_[level]))) {
+            // A wide range: the level's tree instead of a cell-by-cell look.
+            if (!wide_[level])
+                wide_[level] = std::make_unique<LowestMeetingBox>(rects_, level_segs_[level]);
+            best = wide_[level]->find(r, best);
             continue;
         }
         for (std::int64_t cx = cx0; cx <= cx1; ++cx)

@@ -10,6 +10,7 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "cleanup/index/flat_key_map.hpp"
@@ -38,10 +39,13 @@ struct CellOrder {
     auto operator<=>(const CellOrder&) const = default;
 };
 
+class LowestMeetingBox;
+
 class FirstCellFinder {
   public:
     // rects[k] is the cell range of segment k; the finder keeps a reference to them.
     explicit FirstCellFinder(const std::vector<CellRect>& rects);
+    ~FirstCellFinder();
 
     // The first created cell of `shared`, which must be a non-empty part of rects[owner].
     CellOrder first_cell(const CellRect& shared, std::size_t owner) const;
@@ -71,6 +75,10 @@ class FirstCellFinder {
     std::vector<std::uint32_t> run_start_;  // run k is segs_[run_start_[k], run_start_[k + 1])
     std::vector<std::uint32_t> segs_;
     std::vector<std::size_t> level_count_;
+    // Per level: its segments, and a tree of their ranges for ranges spanning many coarse cells,
+    // built on first use.
+    std::vector<std::vector<std::uint32_t>> level_segs_;
+    mutable std::vector<std::unique_ptr<LowestMeetingBox>> wide_;
     // Spans of one neighbourhood often share their cell range.
     mutable CellRect last_query_{};
     mutable std::size_t last_answer_ = 0;
