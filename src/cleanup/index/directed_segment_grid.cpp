@@ -28,6 +28,7 @@ DirectedSegmentGrid::DirectedSegmentGrid(const PathList& paths, double tol) {
         return;
     double minx = std::numeric_limits<double>::infinity(), miny = minx, maxx = -minx, maxy = -minx;
     std::vector<double> lengths;
+    double total = 0;
     for (const Path& p : paths) {
         const auto& pts = p.points;
         for (const Point& q : pts) {
@@ -39,11 +40,12 @@ DirectedSegmentGrid::DirectedSegmentGrid(const PathList& paths, double tol) {
         }
         for (std::size_t k = 0; k + 1 < pts.size(); ++k) {
             const double len = std::hypot(pts[k + 1].x - pts[k].x, pts[k + 1].y - pts[k].y);
-            if (len > 0) lengths.push_back(len);
+            if (len > 0) lengths.push_back(len), total += len;
         }
     }
     const double w = maxx - minx, h = maxy - miny;
-    if (lengths.empty() || !std::isfinite(w) || !std::isfinite(h) || std::max(w, h) > 1e30) {
+    if (lengths.empty() || !std::isfinite(w) || !std::isfinite(h) || !std::isfinite(total) ||
+        std::max(w, h) > 1e30) {
         // Nothing to file, or extents that single precision cannot hold: the trimming then
         // works without the grid.
         return;
@@ -52,9 +54,11 @@ DirectedSegmentGrid::DirectedSegmentGrid(const PathList& paths, double tol) {
     std::nth_element(lengths.begin(), mid, lengths.end());
     const double count = static_cast<double>(lengths.size());
     // About a segment long, never finer than the reach, never so fine that the row table outgrows
-    // the segments.
-    frame_ = DenseGrid::over(minx, miny, w, h,
-                             std::max({*mid, 4 * tol, std::max(w, h) / (4 * count + 16)}));
+    // the segments, nor that long segments flood it: a segment is filed piece by piece along its
+    // course, so the pieces of all segments stay within 16 per segment.
+    frame_ = DenseGrid::over(
+        minx, miny, w, h,
+        std::max({*mid, 4 * tol, std::max(w, h) / (4 * count + 16), total / (16 * count)}));
     const double magnitude =
         std::max({std::abs(minx), std::abs(miny), std::abs(maxx), std::abs(maxy)});
     // Rounding of piece ends and cell borders, and of the points where trimming cuts a segment.

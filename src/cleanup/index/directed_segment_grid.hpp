@@ -32,6 +32,9 @@ class DirectedSegmentGrid {
 
     bool enabled() const { return enabled_; }
 
+    // (cell, segment) entries held: about the size of the drawing, however long its segments.
+    std::size_t entries() const { return entries_.size(); }
+
     // Appends every path with a filed segment that may pass within `reach` of `at` and run nearly
     // parallel to `direction` (not of zero length): unordered, with repeats.
     void near(const Point& at, const Point& direction, double reach,
