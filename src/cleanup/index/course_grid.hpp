@@ -32,8 +32,7 @@ struct CoursePairWork {
 
 // Calls report(i, j) for every unordered pair of segments whose courses meet, and possibly for a
 // few more; a pair may be reported more than once. `cell` is the side of the finest cells;
-// `budget` bounds the entries filed in all, but never below a few cells per segment. Throws
-// dxfclean::Error when a coordinate is too large for a grid of that cell.
+// `budget` bounds the entries filed in all, but never below a few cells per segment.
 CoursePairWork for_each_course_pair(
     const std::vector<ThickSegment>& segs, double cell, double budget,
     const std::function<void(std::uint32_t, std::uint32_t)>& report);
