@@ -115,9 +115,13 @@ TEST(Pass3, ManyPathsThroughOnePointFinish) {
 }
 
 TEST(Pass3, MatchesThePlainCandidateLoop) {
-    // Small drawings, and crowded ones where many paths share the neighbourhood of an end.
-    for (std::uint64_t seed = 1; seed <= 330; ++seed) {
-        PathList fast = reference::random_drawing(seed, seed > 300 ? 400 : 40), slow = fast;
+    // Small drawings, crowded ones where many paths share the neighbourhood of an end, and wide
+    // sheets where the tolerance outgrows the features.
+    for (std::uint64_t seed = 1; seed <= 390; ++seed) {
+        PathList fast = seed > 330   ? reference::spread_drawing(seed)
+                        : seed > 300 ? reference::random_drawing(seed, 400)
+                                     : reference::random_drawing(seed, 40);
+        PathList slow = fast;
         cleanup::pass3(fast);
         reference::pass3(slow);
         ASSERT_EQ(fast, slow) << "seed " << seed;
@@ -125,13 +129,4 @@ TEST(Pass3, MatchesThePlainCandidateLoop) {
     }
     reference::expect_same_far_from_origin([](PathList& p) { cleanup::pass3(p); },
                                            [](PathList& p) { reference::pass3(p); });
-}
-
-TEST(Pass3, MatchesThePlainCandidateLoopOnAWideSheet) {
-    for (std::uint64_t seed = 1; seed <= 60; ++seed) {
-        PathList fast = reference::spread_drawing(seed), slow = fast;
-        cleanup::pass3(fast);
-        reference::pass3(slow);
-        ASSERT_EQ(fast, slow) << "seed " << seed;
-    }
 }

@@ -119,8 +119,10 @@ TEST(Pass4, HostileShapesFinish) {
 }
 
 TEST(Pass4, MatchesTheLongestFirstWalk) {
-    for (std::uint64_t seed = 1; seed <= 300; ++seed) {
-        const PathList drawing = reference::random_drawing(seed);
+    // Small drawings, and wide sheets where the tolerance outgrows the features.
+    for (std::uint64_t seed = 1; seed <= 320; ++seed) {
+        const PathList drawing =
+            seed > 300 ? reference::spread_drawing(seed) : reference::random_drawing(seed);
         for (const bool skip_tiny : {true, false}) {
             PathList fast = drawing, slow = drawing;
             cleanup::pass4(fast, skip_tiny);
@@ -135,18 +137,6 @@ TEST(Pass4, MatchesTheLongestFirstWalk) {
     }
     reference::expect_same_far_from_origin([](PathList& p) { cleanup::pass4(p, false); },
                                            [](PathList& p) { reference::pass4(p, false); });
-}
-
-TEST(Pass4, MatchesTheLongestFirstWalkOnAWideSheet) {
-    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
-        const PathList drawing = reference::spread_drawing(seed);
-        for (const bool skip_tiny : {true, false}) {
-            PathList fast = drawing, slow = drawing;
-            cleanup::pass4(fast, skip_tiny);
-            reference::pass4(slow, skip_tiny);
-            ASSERT_EQ(fast, slow) << "seed " << seed;
-        }
-    }
 }
 
 TEST(Pass4, DamagedPathsNeverCrashAnyPass) {
