@@ -28,8 +28,14 @@ SegmentIndex::Range SegmentIndex::query_range(const Point& pt) const {
 std::size_t SegmentIndex::crowd(const Point& pt) const {
     const Range r = query_range(pt);
     std::size_t total = 0;
-    for (std::size_t y = r.y0; y <= r.y1; ++y)
-        total += start_[y * grid_.nx + r.x1 + 1] - start_[y * grid_.nx + r.x0];
+    for (std::size_t y = r.y0; y <= r.y1; ++y) {
+        const auto row_begin = cell_column_.begin() + row_start_[y];
+        const auto row_end = cell_column_.begin() + row_start_[y + 1];
+        const auto lo = std::lower_bound(row_begin, row_end, r.x0);
+        const auto hi = std::upper_bound(lo, row_end, r.x1);
+        total += cell_start_[static_cast<std::size_t>(hi - cell_column_.begin())] -
+                 cell_start_[static_cast<std::size_t>(lo - cell_column_.begin())];
+    }
     return total;
 }
 
@@ -37,7 +43,8 @@ SegmentIndex::SegmentIndex(const std::vector<Segment>& segs, const std::vector<d
                            double tol) {
     const std::size_t n = segs.size();
     if (n >= (std::size_t{1} << 28)) throw Error("too many segments for the segment index");
-    start_.assign(2, 0);
+    row_start_.assign(2, 0);
+    cell_start_.assign(1, 0);
     if (n == 0) return;
     double minx = std::numeric_limits<double>::infinity(), miny = minx;
     double maxx = -minx, maxy = -minx;
@@ -56,8 +63,8 @@ SegmentIndex::SegmentIndex(const std::vector<Segment>& segs, const std::vector<d
     // rounding of its distance, of cell borders and of piece ends.
     radius_ = margin::widened(tol, 1e-6) + margin::positions(magnitude + tol);
     const double w = maxx - minx, h = maxy - miny, count = static_cast<double>(n);
-    double cell = std::max({median_of(lengths), 2 * radius_, std::sqrt(w * h / (2 * count)),
-                            std::max(w, h) / (2 * count), total / (4 * count)});
+    double cell = std::max(
+        {median_of(lengths), 2 * radius_, std::max(w, h) / (4 * count + 16), total / (4 * count)});
     if (!(cell > 0) || !std::isfinite(cell) || !std::isfinite(w) || !std::isfinite(h) ||
         !std::isfinite(radius_)) {
         // Not a drawing any grid can serve: one cell holding everything.
@@ -78,22 +85,42 @@ SegmentIndex::SegmentIndex(const std::vector<Segment>& segs, const std::vector<d
             cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
         }
     };
-    std::vector<std::uint32_t> fill(grid_.cells() + 1, 0);
+    // Two passes, counting and then placing (column, position) pairs row by row; a row sorted by
+    // column keeps each cell's positions ascending, since they were placed in ascending order.
+    std::vector<std::uint32_t> fill(grid_.ny + 1, 0);
     for (std::size_t k = 0; k < n; ++k) {
         cells_of(segs[k], lengths[k]);
-        for (std::size_t c : cells) ++fill[c + 1];
+        for (std::size_t c : cells) ++fill[c / grid_.nx + 1];
     }
-    for (std::size_t c = 1; c < fill.size(); ++c) {
-        if (fill[c] > std::numeric_limits<std::uint32_t>::max() - fill[c - 1])
+    for (std::size_t y = 1; y < fill.size(); ++y) {
+        if (fill[y] > std::numeric_limits<std::uint32_t>::max() - fill[y - 1])
             throw Error("too many segment entries for the segment index");
-        fill[c] += fill[c - 1];
+        fill[y] += fill[y - 1];
     }
-    start_ = fill;
-    entries_.resize(fill.back());
+    const std::vector<std::uint32_t> row_entries = fill;
+    std::vector<std::uint64_t> placed(fill.back());
     for (std::size_t k = 0; k < n; ++k) {
         cells_of(segs[k], lengths[k]);
-        for (std::size_t c : cells) entries_[fill[c]++] = static_cast<std::uint32_t>(k);
+        for (std::size_t c : cells)
+            placed[fill[c / grid_.nx]++] = static_cast<std::uint64_t>(c % grid_.nx) << 32 | k;
     }
+    row_start_.assign(grid_.ny + 1, 0);
+    cell_start_.clear();
+    entries_.resize(placed.size());
+    for (std::size_t y = 0; y < grid_.ny; ++y) {
+        const auto first = placed.begin() + row_entries[y], last = placed.begin() + row_entries[y + 1];
+        std::stable_sort(first, last, [](std::uint64_t p, std::uint64_t q) { return p >> 32 < q >> 32; });
+        for (auto e = first; e != last; ++e) {
+            const auto column = static_cast<std::uint32_t>(*e >> 32);
+            if (e == first || column != cell_column_.back()) {
+                cell_column_.push_back(column);
+                cell_start_.push_back(static_cast<std::uint32_t>(e - placed.begin()));
+            }
+            entries_[static_cast<std::size_t>(e - placed.begin())] = static_cast<std::uint32_t>(*e);
+        }
+        row_start_[y + 1] = static_cast<std::uint32_t>(cell_column_.size());
+    }
+    cell_start_.push_back(static_cast<std::uint32_t>(entries_.size()));
 }
 
 }  // namespace dxfclean::cleanup

@@ -35,6 +35,26 @@ Extents path_box(const std::vector<Point>& pts) {
 
 }  // namespace
 
+std::vector<std::size_t> by_length(const std::vector<double>& length, bool longest_first) {
+    const std::size_t n = length.size();
+    std::vector<std::size_t> order(n);
+    // Sorting (length, index) pairs reads the lengths in sequence rather than through the order,
+    // and breaks ties by index as a stable sort does; a length that is not a number orders
+    // nothing, so then the stable sort runs as such.
+    if (std::none_of(length.begin(), length.end(), [](double v) { return std::isnan(v); })) {
+        std::vector<std::pair<double, std::size_t>> keyed(n);
+        for (std::size_t i = 0; i < n; ++i) keyed[i] = {longest_first ? -length[i] : length[i], i};
+        std::sort(keyed.begin(), keyed.end());
+        for (std::size_t r = 0; r < n; ++r) order[r] = keyed[r].second;
+        return order;
+    }
+    for (std::size_t i = 0; i < n; ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return longest_first ? length[a] > length[b] : length[a] < length[b];
+    });
+    return order;
+}
+
 int samples_per_segment(double len, double tol) {
     const double q = std::trunc(len / std::max(tol * 0.5, 0.005));
     if (!(q < 98)) return 100;
@@ -101,12 +121,13 @@ CoverSearch::CoverSearch(const PathList& paths, double tol) : paths_(paths), tol
     if (segs_.empty()) return;
     check_grid_keys(segs_, seg_len_, tol);
     index_.emplace(segs_, seg_len_, tol);
-    order_long_.resize(n);
-    for (std::size_t i = 0; i < n; ++i) order_long_[i] = i;
-    std::stable_sort(order_long_.begin(), order_long_.end(),
-                     [&](std::size_t a, std::size_t b) { return length_[a] > length_[b]; });
+    order_long_ = by_length(length_, true);
     rank_.resize(n);
-    for (std::size_t r = 0; r < n; ++r) rank_[order_long_[r]] = r;
+    long_lengths_.resize(n);
+    for (std::size_t r = 0; r < n; ++r) {
+        rank_[order_long_[r]] = r;
+        long_lengths_[r] = length_[order_long_[r]];
+    }
     next_free_.resize(n + 1);
     for (std::size_t r = 0; r <= n; ++r) next_free_[r] = r;
     marked_.assign(n, 0);
@@ -114,11 +135,7 @@ CoverSearch::CoverSearch(const PathList& paths, double tol) : paths_(paths), tol
 }
 
 std::vector<char> CoverSearch::run() {
-    std::vector<std::size_t> order(paths_.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return length_[a] < length_[b]; });
-    for (std::size_t i : order) {
+    for (std::size_t i : by_length(length_, false)) {
         if (paths_[i].points.size() < 2 || length_[i] < 1e-12 || find_cover(i)) mark(i);
     }
     return marked_;
@@ -169,9 +186,9 @@ bool CoverSearch::find_cover(std::size_t i) {
     const double threshold = length_[i] * 0.3 - tol_;
     // Lengths fall along the longest-first order, so the length gate admits a prefix of it.
     const std::size_t reach = static_cast<std::size_t>(
-        std::partition_point(order_long_.begin(), order_long_.end(),
-                             [&](std::size_t j) { return !(length_[j] < threshold); }) -
-        order_long_.begin());
+        std::partition_point(long_lengths_.begin(), long_lengths_.end(),
+                             [&](double length) { return !(length < threshold); }) -
+        long_lengths_.begin());
     take_probes(i);
     const std::vector<Point>& probe = probes_;
     if (probe.empty()) {
@@ -198,7 +215,8 @@ bool CoverSearch::find_cover(std::size_t i) {
     // Every cover has a segment within tol of the chosen sample.
     const Point& pt = probe[best];
     ++search_id_;
-    std::vector<std::size_t> ranks;
+    std::vector<std::size_t>& ranks = ranks_;
+    ranks.clear();
     index_->any_near_in(pt, 0, static_cast<std::uint32_t>(segs_.size()), [&](std::uint32_t k) {
         const std::size_t j = seg_path_[k];
         if (seen_[j] == search_id_) return false;

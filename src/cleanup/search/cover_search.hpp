@@ -48,6 +48,8 @@ class CoverSearch {
     std::vector<std::uint32_t> seg_begin_, seg_end_;
     std::optional<SegmentIndex> index_;
     std::vector<std::size_t> order_long_, rank_;
+    std::vector<double> long_lengths_;  // the lengths in order_long_
+    std::vector<std::size_t> ranks_;    // scratch of find_cover
     std::vector<std::size_t> next_free_;  // union-find over ranks: next rank not yet marked
     std::vector<char> marked_;
     std::vector<std::size_t> seen_;  // per path: last search that listed it
@@ -56,6 +58,9 @@ class CoverSearch {
     std::size_t cached_seg_ = 0;
     bool cache_valid_ = false;
 };
+
+// Path indices by length, shortest or longest first; equal lengths in ascending index.
+std::vector<std::size_t> by_length(const std::vector<double>& length, bool longest_first);
 
 // Sample spacing and count of a covered-path segment of length len.
 int samples_per_segment(double len, double tol);
