@@ -121,7 +121,13 @@ JsonDrawing parse_json_drawing(std::string_view text, const std::string& source_
     return drawing;
 }
 
-std::string format_json_drawing(const JsonDrawing& drawing) {
+namespace {
+
+// The text of a drawing, handed to flush(text) in pieces of about `piece` bytes or more (each
+// ends with a whole path), so that a large drawing is written without first holding all of its
+// text.
+template <class Flush>
+void format_in_pieces(const JsonDrawing& drawing, std::size_t piece, Flush&& flush) {
     std::string out = "{\"paths\": [";
     for (std::size_t i = 0; i < drawing.paths.size(); ++i) {
         const Path& path = drawing.paths[i];
@@ -132,6 +138,10 @@ std::string format_json_drawing(const JsonDrawing& drawing) {
             append_point(out, path.points[k]);
         }
         out += path.closed ? "], \"closed\": true}" : "], \"closed\": false}";
+        if (out.size() >= piece) {
+            flush(out);
+            out.clear();
+        }
     }
     out += drawing.paths.empty() ? "]" : "\n]";
     if (drawing.overlaps) {
@@ -146,7 +156,16 @@ std::string format_json_drawing(const JsonDrawing& drawing) {
         out += drawing.overlaps->empty() ? "]" : "\n]";
     }
     out += "}\n";
-    return out;
+    flush(out);
+}
+
+}  // namespace
+
+std::string format_json_drawing(const JsonDrawing& drawing) {
+    std::string text;
+    format_in_pieces(drawing, static_cast<std::size_t>(-1),
+                     [&](std::string& piece) { text.swap(piece); });
+    return text;
 }
 
 void append_json_string(std::string& out, std::string_view text) {
@@ -182,9 +201,8 @@ JsonDrawing read_json_file(const std::string& path) {
 }
 
 void write_json_file(const std::string& path, const JsonDrawing& drawing) {
-    const std::string text = format_json_drawing(drawing);
     ReplacingFile file(path);
-    file.write(text);
+    format_in_pieces(drawing, std::size_t{1} << 20, [&](std::string& piece) { file.write(piece); });
     file.commit();
 }
 
