@@ -24,7 +24,8 @@ double squared_distance_to_segment(const Point& p, const Point& a, const Point& 
 }  // namespace
 
 DirectedSegmentGrid::DirectedSegmentGrid(const PathList& paths, double tol) {
-    if (!(tol > 0) || !std::isfinite(tol) || paths.size() >= std::numeric_limits<std::uint32_t>::max())
+    if (!(tol > 0) || !std::isfinite(tol) ||
+        paths.size() >= std::numeric_limits<std::uint32_t>::max())
         return;
     double minx = std::numeric_limits<double>::infinity(), miny = minx, maxx = -minx, maxy = -minx;
     std::vector<double> lengths;
@@ -71,8 +72,12 @@ DirectedSegmentGrid::DirectedSegmentGrid(const PathList& paths, double tol) {
     // piece cut from a segment (always longer than tol) may turn away from it by the rounding of
     // the cut point, which the turn absorbs.
     const double sine = margin::widened(0.1 * tol, 1e-3);
+    const double turn = margin::point(magnitude) / tol + margin::angle;
+    // The quick sine test of a stored segment may be off by the turn, and by the rounding of its
+    // ends (slack_ each) relative to its length.
+    max_sine_ = sine + turn;
+    end_slack_ = margin::widened((1 + max_sine_) * slack_, 1e-2);
     if (sine < 0.5) {
-        const double turn = margin::point(magnitude) / tol + margin::angle;
         const double buckets = std::floor(pi / (std::asin(sine) + turn));
         if (buckets >= 4) buckets_ = static_cast<std::uint32_t>(std::min(buckets, 1048575.0));
     }
@@ -127,6 +132,7 @@ void DirectedSegmentGrid::build(const PathList& paths) {
     for (std::size_t r = 1; r < row_begin_.size(); ++r) row_begin_[r] += row_begin_[r - 1];
     std::vector<std::uint32_t> fill(row_begin_.begin(), row_begin_.end() - 1);
     entries_.resize(total);
+    std::vector<std::uint64_t> keys(total);
     std::size_t s = 0;
     for (std::size_t j = 0; j < paths.size(); ++j) {
         const auto& pts = paths[j].points;
@@ -135,22 +141,51 @@ void DirectedSegmentGrid::build(const PathList& paths) {
             const Point& b = pts[k + 1];
             if ((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) == 0.0) continue;
             const std::uint32_t direction = buckets[s++];
-            const Entry proto{0,
-                              static_cast<std::uint32_t>(j),
-                              static_cast<float>(a.x - origin.x),
+            const Entry entry{static_cast<std::uint32_t>(j), static_cast<float>(a.x - origin.x),
                               static_cast<float>(a.y - origin.y),
                               static_cast<float>(b.x - origin.x),
                               static_cast<float>(b.y - origin.y)};
             for_each_cell(a, b, [&](std::size_t r, std::size_t c) {
-                Entry& e = entries_[fill[r]++];
-                e = proto;
-                e.key = key(c, direction);
+                keys[fill[r]] = key(c, direction);
+                entries_[fill[r]++] = entry;
             });
         }
     }
-    for (std::size_t r = 0; r + 1 < row_begin_.size(); ++r)
-        std::sort(entries_.begin() + row_begin_[r], entries_.begin() + row_begin_[r + 1],
-                  [](const Entry& p, const Entry& q) { return p.key < q.key; });
+    // Each row sorted by cell, through a permutation of the row alone, which stays in the cache;
+    // then the cells of each row, in order.
+    std::vector<std::uint32_t> order;
+    std::vector<Entry> sorted;
+    row_cells_.assign(row_begin_.size(), 0);
+    for (std::size_t r = 0; r + 1 < row_begin_.size(); ++r) {
+        const std::uint32_t first = row_begin_[r], last = row_begin_[r + 1];
+        order.resize(last - first);
+        for (std::uint32_t k = 0; k < order.size(); ++k) order[k] = first + k;
+        std::sort(order.begin(), order.end(),
+                  [&](std::uint32_t p, std::uint32_t q) { return keys[p] < keys[q]; });
+        sorted.clear();
+        for (std::uint32_t k : order) sorted.push_back(entries_[k]);
+        std::copy(sorted.begin(), sorted.end(), entries_.begin() + first);
+        for (std::uint32_t k = 0; k < order.size(); ++k)
+            if (k == 0 || keys[order[k]] != cell_key_.back()) {
+                cell_key_.push_back(keys[order[k]]);
+                cell_begin_.push_back(first + k);
+            }
+        row_cells_[r + 1] = static_cast<std::uint32_t>(cell_key_.size());
+    }
+    cell_begin_.push_back(static_cast<std::uint32_t>(total));
+    row_begin_.clear();
+    row_begin_.shrink_to_fit();
+}
+
+bool DirectedSegmentGrid::may_cover(const Entry& e, const Probe& probe) const {
+    const Point p{frame_.minx + e.x1, frame_.miny + e.y1};
+    const Point q{frame_.minx + e.x2, frame_.miny + e.y2};
+    if (squared_distance_to_segment(probe.at, p, q) > probe.reach2) return false;
+    // |sin| of the angle, times both lengths, within the largest admissible sine plus what
+    // rounding may add.
+    const double vx = q.x - p.x, vy = q.y - p.y;
+    const double cross = std::abs(probe.direction.x * vy - probe.direction.y * vx);
+    return cross <= (max_sine_ * std::hypot(vx, vy) + end_slack_) * probe.length * (1 + 1e-12);
 }
 
 std::uint64_t DirectedSegmentGrid::place(const Point& p) const {
@@ -177,23 +212,22 @@ void DirectedSegmentGrid::near(const Point& at, const Point& direction, double r
             ranges[0][0] = b - 1, ranges[0][1] = b + 1;
         }
     }
-    const double r = reach + slack_;
-    const double r2 = r * r;
-    const Point origin{frame_.minx, frame_.miny};
-    const std::size_t c0 = frame_.column(at.x - reach - eps_), c1 = frame_.column(at.x + reach + eps_);
+    const Probe probe{at, direction, std::hypot(direction.x, direction.y),
+                      (reach + slack_) * (reach + slack_)};
+    const std::size_t c0 = frame_.column(at.x - reach - eps_),
+                      c1 = frame_.column(at.x + reach + eps_);
     const std::size_t r0 = frame_.row(at.y - reach - eps_), r1 = frame_.row(at.y + reach + eps_);
-    const auto by_key = [](const Entry& e, std::uint64_t k) { return e.key < k; };
     for (std::size_t row = r0; row <= r1; ++row) {
-        const auto row_first = entries_.begin() + row_begin_[row];
-        const auto row_last = entries_.begin() + row_begin_[row + 1];
+        const auto row_first = cell_key_.begin() + row_cells_[row];
+        const auto row_last = cell_key_.begin() + row_cells_[row + 1];
         for (std::size_t col = c0; col <= c1; ++col)
             for (std::size_t k = 0; k < range_count; ++k) {
                 const std::uint64_t last = key(col, ranges[k][1]);
-                for (auto e = std::lower_bound(row_first, row_last, key(col, ranges[k][0]), by_key);
-                     e != row_last && e->key <= last; ++e) {
-                    const Point p{origin.x + e->x1, origin.y + e->y1};
-                    const Point q{origin.x + e->x2, origin.y + e->y2};
-                    if (squared_distance_to_segment(at, p, q) <= r2) out.push_back(e->path);
+                for (auto cell = std::lower_bound(row_first, row_last, key(col, ranges[k][0]));
+                     cell != row_last && *cell <= last; ++cell) {
+                    const std::size_t c = static_cast<std::size_t>(cell - cell_key_.begin());
+                    for (std::uint32_t i = cell_begin_[c]; i < cell_begin_[c + 1]; ++i)
+                        if (may_cover(entries_[i], probe)) out.push_back(entries_[i].path);
                 }
             }
     }

@@ -46,10 +46,16 @@ class DirectedSegmentGrid {
 
   private:
     struct Entry {
-        std::uint64_t key;  // column and bucket of the cell, within its row
         std::uint32_t path;
         float x1, y1, x2, y2;  // the segment, relative to the grid's origin
     };
+    struct Probe {
+        Point at, direction;
+        double length;  // of the direction
+        double reach2;  // squared reach, with the slack of the stored coordinates
+    };
+    // The quick test: false only when the entry's segment cannot cover the probe's end.
+    bool may_cover(const Entry& e, const Probe& probe) const;
     std::uint32_t bucket(double dx, double dy) const;
     static std::uint64_t key(std::size_t col, std::uint32_t bucket) {
         return static_cast<std::uint64_t>(col) << 20 | bucket;
@@ -62,10 +68,16 @@ class DirectedSegmentGrid {
     bool enabled_ = false;
     DenseGrid frame_;
     double eps_ = 0, slack_ = 0;
+    double max_sine_ = 1, end_slack_ = 0;
     std::uint32_t buckets_ = 1;
     double bucket_width_ = 0;
-    // Entries sorted by (row, key): row r holds [row_begin_[r], row_begin_[r + 1]).
-    std::vector<std::uint32_t> row_begin_;
+    // Occupied cells sorted by row and, within a row, by key (column and bucket): row r holds
+    // cells [row_cells_[r], row_cells_[r + 1]), cell c entries [cell_begin_[c], cell_begin_[c +
+    // 1]).
+    std::vector<std::uint32_t> row_begin_;  // while building: entries per row
+    std::vector<std::uint32_t> row_cells_;
+    std::vector<std::uint64_t> cell_key_;
+    std::vector<std::uint32_t> cell_begin_;
     std::vector<Entry> entries_;
     std::vector<std::size_t> scratch_;
 };

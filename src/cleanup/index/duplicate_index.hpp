@@ -55,7 +55,6 @@ class PathPointGrid {
                  std::vector<std::size_t>& out);
 
   private:
-
     bool enabled_ = false;
     DenseGrid frame_;
     SparseCells cells_;

@@ -108,8 +108,10 @@ SegmentIndex::SegmentIndex(const std::vector<Segment>& segs, const std::vector<d
     cell_start_.clear();
     entries_.resize(placed.size());
     for (std::size_t y = 0; y < grid_.ny; ++y) {
-        const auto first = placed.begin() + row_entries[y], last = placed.begin() + row_entries[y + 1];
-        std::stable_sort(first, last, [](std::uint64_t p, std::uint64_t q) { return p >> 32 < q >> 32; });
+        const auto first = placed.begin() + row_entries[y],
+                   last = placed.begin() + row_entries[y + 1];
+        std::stable_sort(first, last,
+                         [](std::uint64_t p, std::uint64_t q) { return p >> 32 < q >> 32; });
         for (auto e = first; e != last; ++e) {
             const auto column = static_cast<std::uint32_t>(*e >> 32);
             if (e == first || column != cell_column_.back()) {

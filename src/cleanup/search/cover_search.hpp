@@ -48,8 +48,8 @@ class CoverSearch {
     std::vector<std::uint32_t> seg_begin_, seg_end_;
     std::optional<SegmentIndex> index_;
     std::vector<std::size_t> order_long_, rank_;
-    std::vector<double> long_lengths_;  // the lengths in order_long_
-    std::vector<std::size_t> ranks_;    // scratch of find_cover
+    std::vector<double> long_lengths_;    // the lengths in order_long_
+    std::vector<std::size_t> ranks_;      // scratch of find_cover
     std::vector<std::size_t> next_free_;  // union-find over ranks: next rank not yet marked
     std::vector<char> marked_;
     std::vector<std::size_t> seen_;  // per path: last search that listed it

@@ -5,10 +5,11 @@
 // A turn can only trim when its path changed in the previous iteration, or when a path changed
 // since the previous iteration began so that it may now cover one of the path's ends (every pair
 // was tried then, and trim_overlap and the hash depend on the paths alone); so after the first
-// iteration only such turns are taken, which gives the same drawing. Instead of trying every hash candidate, a turn tries the
-// paths of its ends' lists: every path with a segment that may ever cover that end, looked up once
-// in a grid of the drawing's segments and again only when the end moves. A filter then passes
-// over candidates that cannot trim, so the outcome is that of trying them all.
+// iteration only such turns are taken, which gives the same drawing. Instead of trying every hash
+// candidate, a turn tries the paths of its ends' lists: every path with a segment that may ever
+// cover that end, looked up once in a grid of the drawing's segments and again only when the end
+// moves. A filter then passes over candidates that cannot trim, so the outcome is that of trying
+// them all.
 
 #include <cstddef>
 #include <cstdint>
