@@ -4,24 +4,28 @@
 
 namespace dxfclean {
 
+Extents points_box(const std::vector<Point>& pts) {
+    Extents box = point_box(pts.front());
+    for (const Point& p : pts) grow(box, p);
+    return box;
+}
+
 std::optional<Extents> bounding_box(const PathList& paths) {
     std::optional<Extents> box;
     for (const Path& path : paths) {
         for (const Point& p : path.points) {
-            if (!box) {
-                box = Extents{p.x, p.y, p.x, p.y};
-                continue;
-            }
-            box->minx = std::min(box->minx, p.x);
-            box->miny = std::min(box->miny, p.y);
-            box->maxx = std::max(box->maxx, p.x);
-            box->maxy = std::max(box->maxy, p.y);
+            if (!box)
+                box = point_box(p);
+            else
+                grow(*box, p);
         }
     }
     return box;
 }
 
-Extents extents_or_zero(const PathList& paths) { return bounding_box(paths).value_or(Extents{}); }
+Extents extents_or_zero(const PathList& paths) {
+    return bounding_box(paths).value_or(Extents{});
+}
 
 BboxTol get_bbox_tol(const PathList& paths) {
     const auto box = bounding_box(paths);

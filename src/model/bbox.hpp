@@ -1,7 +1,10 @@
 #pragma once
 // Bounding box of a drawing and the drawing tolerance derived from it.
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
+#include <vector>
 
 #include "model/geometry.hpp"
 
@@ -15,6 +18,29 @@ struct Extents {
     double maxy = 0;
     bool operator==(const Extents&) const = default;
 };
+
+// The box of one point, to grow from.
+inline Extents point_box(const Point& p) {
+    return {p.x, p.y, p.x, p.y};
+}
+
+// Grows `box` to hold p. A coordinate that is not a number leaves its side as it was (and a side
+// that is not a number stays so).
+inline void grow(Extents& box, const Point& p) {
+    box.minx = std::min(box.minx, p.x);
+    box.miny = std::min(box.miny, p.y);
+    box.maxx = std::max(box.maxx, p.x);
+    box.maxy = std::max(box.maxy, p.y);
+}
+
+// The largest absolute coordinate of the box: the scale of the rounding of its coordinates.
+inline double magnitude(const Extents& box) {
+    return std::max(
+        {std::abs(box.minx), std::abs(box.miny), std::abs(box.maxx), std::abs(box.maxy)});
+}
+
+// The box of a non-empty point sequence.
+Extents points_box(const std::vector<Point>& pts);
 
 // The smallest box holding every point of every path; nothing when the drawing has no point.
 std::optional<Extents> bounding_box(const PathList& paths);

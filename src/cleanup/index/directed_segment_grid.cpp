@@ -6,6 +6,7 @@
 
 #include "cleanup/index/rounding_margin.hpp"
 #include "common/error.hpp"
+#include "model/bbox.hpp"
 
 namespace dxfclean::cleanup {
 namespace {
@@ -27,24 +28,22 @@ DirectedSegmentGrid::DirectedSegmentGrid(const PathList& paths, double tol) {
     if (!(tol > 0) || !std::isfinite(tol) ||
         paths.size() >= std::numeric_limits<std::uint32_t>::max())
         return;
-    double minx = std::numeric_limits<double>::infinity(), miny = minx, maxx = -minx, maxy = -minx;
+    const double inf = std::numeric_limits<double>::infinity();
+    Extents box{inf, inf, -inf, -inf};
     std::vector<double> lengths;
     double total = 0;
     for (const Path& p : paths) {
         const auto& pts = p.points;
         for (const Point& q : pts) {
             if (!std::isfinite(q.x) || !std::isfinite(q.y)) return;
-            minx = std::min(minx, q.x);
-            miny = std::min(miny, q.y);
-            maxx = std::max(maxx, q.x);
-            maxy = std::max(maxy, q.y);
+            grow(box, q);
         }
         for (std::size_t k = 0; k + 1 < pts.size(); ++k) {
             const double len = std::hypot(pts[k + 1].x - pts[k].x, pts[k + 1].y - pts[k].y);
             if (len > 0) lengths.push_back(len), total += len;
         }
     }
-    const double w = maxx - minx, h = maxy - miny;
+    const double w = box.maxx - box.minx, h = box.maxy - box.miny;
     if (lengths.empty() || !std::isfinite(w) || !std::isfinite(h) || !std::isfinite(total) ||
         std::max(w, h) > 1e30) {
         // Nothing to file, or extents that single precision cannot hold: the trimming then
@@ -58,10 +57,9 @@ DirectedSegmentGrid::DirectedSegmentGrid(const PathList& paths, double tol) {
     // the segments, nor that long segments flood it: a segment is filed piece by piece along its
     // course, so the pieces of all segments stay within 16 per segment.
     frame_ = DenseGrid::over(
-        minx, miny, w, h,
+        box.minx, box.miny, w, h,
         std::max({*mid, 4 * tol, std::max(w, h) / (4 * count + 16), total / (16 * count)}));
-    const double magnitude =
-        std::max({std::abs(minx), std::abs(miny), std::abs(maxx), std::abs(maxy)});
+    const double magnitude = dxfclean::magnitude(box);
     // Rounding of piece ends and cell borders, and of the points where trimming cuts a segment.
     eps_ = margin::positions(magnitude + frame_.cell);
     // A stored coordinate is off by at most half a unit in the last place of single precision,

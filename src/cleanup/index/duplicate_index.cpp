@@ -6,6 +6,7 @@
 
 #include "cleanup/index/rounding_margin.hpp"
 #include "cleanup/pass2.hpp"
+#include "model/bbox.hpp"
 
 namespace dxfclean::cleanup {
 namespace {
@@ -26,18 +27,12 @@ PathPointGrid::PathPointGrid(const std::vector<Point>& points,
     if (points.empty() || !(min_cell > 0) ||
         path_count >= std::numeric_limits<std::uint32_t>::max())
         return;
-    double maxx = -std::numeric_limits<double>::infinity(), maxy = maxx;
-    double minx = std::numeric_limits<double>::infinity(), miny = minx;
-    for (const Point& p : points) {
+    for (const Point& p : points)
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
-        minx = std::min(minx, p.x);
-        miny = std::min(miny, p.y);
-        maxx = std::max(maxx, p.x);
-        maxy = std::max(maxy, p.y);
-    }
-    const double w = maxx - minx, h = maxy - miny;
+    const Extents box = points_box(points);
+    const double w = box.maxx - box.minx, h = box.maxy - box.miny;
     if (!std::isfinite(w) || !std::isfinite(h)) return;
-    frame_ = DenseGrid::over(minx, miny, w, h, min_cell);
+    frame_ = DenseGrid::over(box.minx, box.miny, w, h, min_cell);
     if (points.size() >= SparseCells::none) return;
     std::vector<std::uint32_t> cell_of(points.size());
     std::vector<std::uint32_t> fill;

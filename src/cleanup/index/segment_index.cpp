@@ -6,6 +6,7 @@
 
 #include "cleanup/index/rounding_margin.hpp"
 #include "common/error.hpp"
+#include "model/bbox.hpp"
 
 namespace dxfclean::cleanup {
 namespace {
@@ -57,8 +58,7 @@ SegmentIndex::SegmentIndex(const std::vector<Segment>& segs, const std::vector<d
         maxy = std::max({maxy, s.a.y, s.b.y});
         total += lengths[k];
     }
-    const double magnitude =
-        std::max({std::abs(minx), std::abs(miny), std::abs(maxx), std::abs(maxy)});
+    const double magnitude = dxfclean::magnitude({minx, miny, maxx, maxy});
     // A segment within tol of a point is filed in a cell within this radius of it, whatever the
     // rounding of its distance, of cell borders and of piece ends.
     radius_ = margin::widened(tol, 1e-6) + margin::positions(magnitude + tol);

@@ -5,14 +5,13 @@
 #include <cstddef>
 #include <utility>
 
+#include "model/bbox.hpp"
 #include "model/geometry.hpp"
 #include "model/primitives.hpp"
 
 namespace dxfclean::cleanup::detail {
 
-struct Box {
-    double minx, miny, maxx, maxy;
-};
+using Box = Extents;
 
 // Boxes farther apart than the margin 1e-9 in x or in y.
 inline bool boxes_apart(const Box& c, const Box& n) {
@@ -38,13 +37,8 @@ struct AddedPart {
         return {pts[k - 1], pts[k]};
     }
     Box box() const {
-        Box b{joint.x, joint.y, joint.x, joint.y};
-        for (std::size_t k = 0; k < n; ++k) {
-            b.minx = std::min(b.minx, pts[k].x);
-            b.miny = std::min(b.miny, pts[k].y);
-            b.maxx = std::max(b.maxx, pts[k].x);
-            b.maxy = std::max(b.maxy, pts[k].y);
-        }
+        Box b = point_box(joint);
+        for (std::size_t k = 0; k < n; ++k) grow(b, pts[k]);
         return b;
     }
 };

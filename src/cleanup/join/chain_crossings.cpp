@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "cleanup/index/rounding_margin.hpp"
+#include "model/bbox.hpp"
 #include "model/grid.hpp"
 
 namespace dxfclean::cleanup::detail {
@@ -32,15 +33,15 @@ double line_angle(const Point& a, const Point& b) {
 }  // namespace
 
 CrossingScale crossing_scale(const PathList& paths, const std::vector<std::size_t>& members) {
-    double minx = INFINITY, miny = INFINITY, maxx = -INFINITY, maxy = -INFINITY, mag = 0;
+    Extents box{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    double mag = 0;
     for (std::size_t m : members)
         for (const Point& p : paths[m].points) {
-            minx = std::min(minx, p.x), maxx = std::max(maxx, p.x);
-            miny = std::min(miny, p.y), maxy = std::max(maxy, p.y);
+            grow(box, p);
             mag = std::max({mag, std::abs(p.x), std::abs(p.y)});
         }
-    if (!(minx <= maxx)) return {};
-    return {std::hypot(maxx - minx, maxy - miny), mag, {minx, miny}};
+    if (!(box.minx <= box.maxx)) return {};
+    return {std::hypot(box.maxx - box.minx, box.maxy - box.miny), mag, {box.minx, box.miny}};
 }
 
 // Keys are cell_index of the distance from the box's low corner: it stays within the diameter

@@ -22,17 +22,6 @@ bool boxes_overlap(const Extents& a, const Extents& b, double m) {
              b.maxy + m < a.miny);
 }
 
-Extents path_box(const std::vector<Point>& pts) {
-    Extents e{pts.front().x, pts.front().y, pts.front().x, pts.front().y};
-    for (const Point& p : pts) {
-        e.minx = std::min(e.minx, p.x);
-        e.miny = std::min(e.miny, p.y);
-        e.maxx = std::max(e.maxx, p.x);
-        e.maxy = std::max(e.maxy, p.y);
-    }
-    return e;
-}
-
 }  // namespace
 
 std::vector<std::size_t> by_length(const std::vector<double>& length, bool longest_first) {
@@ -104,7 +93,7 @@ CoverSearch::CoverSearch(const PathList& paths, double tol) : paths_(paths), tol
     for (std::size_t i = 0; i < n; ++i) {
         const auto& pts = paths[i].points;
         if (pts.empty()) continue;
-        box_[i] = path_box(pts);
+        box_[i] = points_box(pts);
         if (segs_.size() + pts.size() >= (std::size_t{1} << 28))
             throw Error("too many segments for one covered-path search");
         seg_begin_[i] = static_cast<std::uint32_t>(segs_.size());

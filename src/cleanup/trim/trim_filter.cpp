@@ -44,16 +44,10 @@ bool TrimFilter::set_ends(const PathEnds& ends) {
 Extents reference_box(const std::vector<Point>& pts) {
     const std::size_t n = pts.size();
     if (n == 0) return {};
-    Extents box{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
+    Extents box = point_box(pts[0]);
     const std::size_t refs = n < 2 ? 0 : std::min<std::size_t>(n - 1, 10);
-    auto add = [&](const Point& p) {
-        box.minx = std::min(box.minx, p.x);
-        box.miny = std::min(box.miny, p.y);
-        box.maxx = std::max(box.maxx, p.x);
-        box.maxy = std::max(box.maxy, p.y);
-    };
-    for (std::size_t k = 0; k <= refs; ++k) add(pts[k]);
-    for (std::size_t k = n - 1 - refs; k < n; ++k) add(pts[k]);
+    for (std::size_t k = 0; k <= refs; ++k) grow(box, pts[k]);
+    for (std::size_t k = n - 1 - refs; k < n; ++k) grow(box, pts[k]);
     return box;
 }
 
