@@ -56,8 +56,8 @@ FirstCellFinder::FirstCellFinder(const std::vector<CellRect>& rects)
                 entries.push_back({{level, cx, cy}, static_cast<std::uint32_t>(k)});
     }
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return std::tie(a.cell.level, a.cell.cx, a.cell.cy, a.seg) <
-               std::tie(b.cell.level, b.cell.cx, b.cell.cy, b.seg);
+        return std::tie(a.cell.layer, a.cell.x, a.cell.y, a.seg) <
+               std::tie(b.cell.layer, b.cell.x, b.cell.y, b.seg);
     });
     segs_.reserve(entries.size());
     for (std::size_t e = 0; e < entries.size(); ++e) {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "cleanup/index/flat_key_map.hpp"
-#include "model/geometry.hpp"
+#include "cleanup/index/layered_cell.hpp"
 
 namespace dxfclean::cleanup::detail {
 
@@ -57,21 +57,13 @@ class FirstCellFinder {
     // Every range is filed at the level where it spans at most 2 x 2 coarse cells (level l groups
     // 2^l x 2^l cells), under each coarse cell it touches; each coarse cell lists its segments in
     // ascending order.
-    struct Coarse {
-        std::int64_t level = 0, cx = 0, cy = 0;
-        bool operator==(const Coarse&) const = default;
-    };
-    struct CoarseHash {
-        std::size_t operator()(const Coarse& c) const noexcept {
-            return cell_hash(c.cx, c.cy, c.level);
-        }
-    };
+    using Coarse = LayeredCell;  // (level, cx, cy)
     const std::vector<CellRect>& rects_;
     // Level 0 coarse cells are grid cells: every segment filed there meets any range holding the
     // cell, so only the smallest one is kept.
-    FlatKeyMap<Coarse, std::uint32_t, CoarseHash> level0_;  // cell -> smallest segment
+    FlatKeyMap<Coarse, std::uint32_t, LayeredCellHash> level0_;  // cell -> smallest segment
     // Coarse cell of a higher level -> its run in segs_.
-    FlatKeyMap<Coarse, std::uint32_t, CoarseHash> cells_;
+    FlatKeyMap<Coarse, std::uint32_t, LayeredCellHash> cells_;
     std::vector<std::uint32_t> run_start_;  // run k is segs_[run_start_[k], run_start_[k + 1])
     std::vector<std::uint32_t> segs_;
     std::vector<std::size_t> level_count_;

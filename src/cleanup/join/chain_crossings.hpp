@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cleanup/index/flat_key_map.hpp"
+#include "cleanup/index/layered_cell.hpp"
 #include "cleanup/join/added_part.hpp"
 #include "cleanup/join/chain.hpp"
 
@@ -40,15 +41,6 @@ class ChainCrossings {
         Point a, b;
         long tag;      // chain tag of the segment's start point
         double along;  // where it starts along its line (lines only)
-    };
-    struct Key {
-        std::int64_t level_or_bucket = 0, x = 0, y = 0;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& k) const noexcept {
-            return cell_hash(k.x, k.y, k.level_or_bucket);
-        }
     };
     // Items of one cell or line as a list threaded through a shared pool.
     struct Node {
@@ -94,8 +86,9 @@ class ChainCrossings {
     bool started_ = false;
     double longest_ = 0;
     std::vector<Node> nodes_;
-    FlatKeyMap<Key, std::uint32_t, KeyHash> by_place_;  // (level, cx, cy) -> list head
-    FlatKeyMap<Key, std::uint32_t, KeyHash> by_line_;  // (direction bucket, offset cell, 0) -> line
+    FlatKeyMap<LayeredCell, std::uint32_t, LayeredCellHash> by_place_;  // (level, cx, cy) -> head
+    // (direction bucket, offset cell, 0) -> line
+    FlatKeyMap<LayeredCell, std::uint32_t, LayeredCellHash> by_line_;
     std::vector<Line> lines_;
     std::vector<std::vector<std::uint32_t>> level_items_;
     std::vector<int> levels_in_use_;
