@@ -43,14 +43,14 @@ class SpikeCutter {
         std::size_t count;
     };
 
-    std::size_t forward(std::size_t k, int steps) const {
-        for (int s = 0; s < steps && k != none; ++s) k = next_[k];
-        return k;
-    }
-    std::size_t backward(std::size_t k, int steps) const {
-        for (int s = 0; s < steps && k != none; ++s) k = prev_[k];
-        return k;
-    }
+    // The vertex nearest to `target` and closer than `bound` (the first of equals) among the
+    // `limit` vertices that follow `from` along `link`, with the steps taken to reach it.
+    struct Near {
+        std::size_t vertex = none;
+        int steps = 0;
+    };
+    Near nearest_along(std::size_t from, const std::vector<std::size_t>& link, const Point& target,
+                       double bound, int limit) const;
     bool is_end(std::size_t k) const { return !closed_ && (k == head_ || next_[k] == none); }
     std::optional<Cut> visit(std::size_t i) const;
     void apply(const Cut& cut);
@@ -79,39 +79,35 @@ std::optional<SpikeCutter::Cut> SpikeCutter::visit(std::size_t i) const {
     const int limit = static_cast<int>(std::min<std::size_t>(max_search, n_ / 2));
 
     // Forward: the point where the path comes back near p1; the tip and the points up to it go.
-    std::size_t ret = none;
-    double best = std::numeric_limits<double>::infinity();
-    std::size_t k = i;
-    int removed = 0;
-    for (int step = 1; step <= limit; ++step) {
-        k = next_[k];
-        if (k == none) break;
-        const double d = std::hypot(pts_[k].x - p1.x, pts_[k].y - p1.y);
-        if (d < l1 * 0.5 && d < best) {
-            best = d;
-            ret = k;
-            removed = step;
-        }
-    }
-    if (ret != none) {
-        if (n_ - static_cast<std::size_t>(removed) < 3) return std::nullopt;
-        return Cut{i, prev_[ret], static_cast<std::size_t>(removed)};
+    const Near ahead = nearest_along(i, next_, p1, l1 * 0.5, limit);
+    if (ahead.vertex != none) {
+        const auto removed = static_cast<std::size_t>(ahead.steps);
+        if (n_ - removed < 3) return std::nullopt;
+        return Cut{i, prev_[ahead.vertex], removed};
     }
     // Backward: a point before the spike's base near p3; it and p3 become neighbours.
-    k = prev_[i];
+    const Near behind = nearest_along(prev_[i], prev_, p3, l2 * 0.5, limit);
+    if (behind.vertex == none) return std::nullopt;
+    const auto removed = static_cast<std::size_t>(behind.steps + 1);
+    if (n_ - removed < 3) return std::nullopt;
+    return Cut{next_[behind.vertex], i, removed};
+}
+
+SpikeCutter::Near SpikeCutter::nearest_along(std::size_t from, const std::vector<std::size_t>& link,
+                                             const Point& target, double bound, int limit) const {
+    Near near;
+    double best = std::numeric_limits<double>::infinity();
+    std::size_t k = from;
     for (int step = 1; step <= limit; ++step) {
-        k = prev_[k];
+        k = link[k];
         if (k == none) break;
-        const double d = std::hypot(pts_[k].x - p3.x, pts_[k].y - p3.y);
-        if (d < l2 * 0.5 && d < best) {
+        const double d = std::hypot(pts_[k].x - target.x, pts_[k].y - target.y);
+        if (d < bound && d < best) {
             best = d;
-            ret = k;
-            removed = step + 1;
+            near = {k, step};
         }
     }
-    if (ret == none) return std::nullopt;
-    if (n_ - static_cast<std::size_t>(removed) < 3) return std::nullopt;
-    return Cut{next_[ret], i, static_cast<std::size_t>(removed)};
+    return near;
 }
 
 void SpikeCutter::apply(const Cut& cut) {
