@@ -7,6 +7,7 @@
 
 #include "cleanup/index/duplicate_index.hpp"
 #include "model/bbox.hpp"
+#include "model/primitives.hpp"
 
 namespace dxfclean::cleanup {
 
@@ -87,14 +88,9 @@ std::vector<PathSummary> summarize(const PathList& paths) {
         PathSummary& s = out[i];
         s.cum = cumul(pts);
         s.length = s.cum.empty() ? 0.0 : s.cum.back();
-        double sx = 0.0, sy = 0.0;
-        for (const Point& p : pts) {
-            sx += p.x;
-            sy += p.y;
-        }
-        const double n = static_cast<double>(pts.size());
-        s.cx = sx / n;
-        s.cy = sy / n;
+        const Point c = centroid(pts);
+        s.cx = c.x;
+        s.cy = c.y;
     }
     return out;
 }

@@ -18,15 +18,21 @@ double polyline_len(const std::vector<Point>& p) {
     return total;
 }
 
-bool is_arc(const std::vector<Point>& p) {
-    const std::size_t n = p.size();
-    if (n < 3) return false;
+Point centroid(const std::vector<Point>& p) {
     double sx = 0.0, sy = 0.0;
     for (const Point& q : p) {
         sx += q.x;
         sy += q.y;
     }
-    const double cx = sx / static_cast<double>(n), cy = sy / static_cast<double>(n);
+    const double n = static_cast<double>(p.size());
+    return {sx / n, sy / n};
+}
+
+bool is_arc(const std::vector<Point>& p) {
+    const std::size_t n = p.size();
+    if (n < 3) return false;
+    const Point mid = centroid(p);
+    const double cx = mid.x, cy = mid.y;
     std::vector<double> dist(n);
     double sum_r = 0.0;
     for (std::size_t i = 0; i < n; ++i) {

@@ -14,6 +14,9 @@ namespace dxfclean {
 // Summed length of consecutive segments (never a closing segment); 0 for fewer than 2 points.
 double polyline_len(const std::vector<Point>& p);
 
+// The mean of the points, summed in order (not a number for no points).
+Point centroid(const std::vector<Point>& p);
+
 // True when the points keep nearly the same distance from their centroid (cv < 0.15), that
 // distance is at least 0.5 and no vertex turns by more than 30 degrees.
 bool is_arc(const std::vector<Point>& p);
