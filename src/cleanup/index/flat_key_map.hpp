@@ -59,13 +59,7 @@ class FlatKeyMap {
     // Empties the map and makes room for `expected` keys without growing. The array is kept, so a
     // map refilled many times allocates only for the largest filling, and only the part in use is
     // cleared.
-    void clear(std::size_t expected) {
-        const std::size_t cap = capacity_for(expected);
-        if (slots_.size() < cap) slots_.resize(cap);
-        std::fill(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(cap), Slot{});
-        mask_ = cap - 1;
-        used_ = 0;
-    }
+    void clear(std::size_t expected) { empty_to(capacity_for(expected)); }
 
     std::size_t size() const { return used_; }
 
@@ -84,13 +78,18 @@ class FlatKeyMap {
     }
     std::size_t capacity() const { return slots_.empty() ? 0 : mask_ + 1; }
 
-    void rehash(std::size_t cap) {
-        std::vector<Slot> old(slots_.begin(),
-                              slots_.begin() + static_cast<std::ptrdiff_t>(capacity()));
+    // No key, `cap` free slots in use (a power of two).
+    void empty_to(std::size_t cap) {
         if (slots_.size() < cap) slots_.resize(cap);
         std::fill(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(cap), Slot{});
         mask_ = cap - 1;
         used_ = 0;
+    }
+
+    void rehash(std::size_t cap) {
+        std::vector<Slot> old(slots_.begin(),
+                              slots_.begin() + static_cast<std::ptrdiff_t>(capacity()));
+        empty_to(cap);
         for (const Slot& s : old)
             if (!Vacancy::is_vacant(s.value)) get_or_add(s.key, s.value);
     }

@@ -29,11 +29,6 @@ class SegmentIndex {
     // How many entries the cells around pt hold: a cheap bound on the work of a query.
     std::size_t crowd(const Point& pt) const;
 
-    // Calls fn(segment position) for every segment filed near pt (a superset of those within tol;
-    // a segment may be reported more than once).
-    template <class Fn>
-    void for_each_near(const Point& pt, Fn&& fn) const;
-
     // Calls fn(segment position) for the segments of positions [first, last) filed near pt, until
     // fn returns true; returns whether it did.
     template <class Fn>
@@ -68,13 +63,6 @@ void SegmentIndex::for_each_cell(const Range& r, Fn&& fn) const {
             fn(entries_.data() + cell_start_[cell], entries_.data() + cell_start_[cell + 1]);
         }
     }
-}
-
-template <class Fn>
-void SegmentIndex::for_each_near(const Point& pt, Fn&& fn) const {
-    for_each_cell(query_range(pt), [&](const std::uint32_t* begin, const std::uint32_t* end) {
-        for (const std::uint32_t* e = begin; e != end; ++e) fn(*e);
-    });
 }
 
 template <class Fn>
