@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "cleanup/index/median.hpp"
 #include "cleanup/index/rounding_margin.hpp"
 #include "common/error.hpp"
 #include "model/bbox.hpp"
@@ -50,15 +51,14 @@ DirectedSegmentGrid::DirectedSegmentGrid(const PathList& paths, double tol) {
         // works without the grid.
         return;
     }
-    const auto mid = lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() / 2);
-    std::nth_element(lengths.begin(), mid, lengths.end());
+    const double median = upper_median(lengths);
     const double count = static_cast<double>(lengths.size());
     // About a segment long, never finer than the reach, never so fine that the row table outgrows
     // the segments, nor that long segments flood it: a segment is filed piece by piece along its
     // course, so the pieces of all segments stay within 16 per segment.
     frame_ = DenseGrid::over(
         box.minx, box.miny, w, h,
-        std::max({*mid, 4 * tol, std::max(w, h) / (4 * count + 16), total / (16 * count)}));
+        std::max({median, 4 * tol, std::max(w, h) / (4 * count + 16), total / (16 * count)}));
     const double magnitude = dxfclean::magnitude(box);
     // Rounding of piece ends and cell borders, and of the points where trimming cuts a segment.
     eps_ = margin::positions(magnitude + frame_.cell);

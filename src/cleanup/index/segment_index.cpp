@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "cleanup/index/median.hpp"
 #include "cleanup/index/rounding_margin.hpp"
 #include "common/error.hpp"
 #include "model/bbox.hpp"
@@ -13,10 +14,7 @@ namespace {
 
 double median_of(const std::vector<double>& lengths) {
     std::vector<double> values = lengths;
-    if (values.empty()) return 0.0;
-    const auto mid = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), mid, values.end());
-    return *mid;
+    return values.empty() ? 0.0 : upper_median(values);
 }
 
 }  // namespace

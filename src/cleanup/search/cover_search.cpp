@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "cleanup/index/median.hpp"
 #include "common/error.hpp"
 #include "model/grid.hpp"
 #include "model/primitives.hpp"
@@ -64,11 +65,7 @@ void check_grid_keys(const std::vector<Segment>& segs, const std::vector<double>
     for (double len : lengths)
         if (len > 1e-12) usable.push_back(len);
     double cell = std::max(tol * 100, 2.0);
-    if (!usable.empty()) {
-        const auto mid = usable.begin() + static_cast<std::ptrdiff_t>(usable.size() / 2);
-        std::nth_element(usable.begin(), mid, usable.end());
-        cell = std::max({*mid * 2, tol * 100, 2.0});
-    }
+    if (!usable.empty()) cell = std::max({upper_median(usable) * 2, tol * 100, 2.0});
     for (const Segment& s : segs) {
         cell_index(std::min(s.a.x, s.b.x), cell);
         cell_index(std::max(s.a.x, s.b.x), cell);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cleanup/index/median.hpp"
 #include "cleanup/search/self_crossing_sparse.hpp"
 #include "model/grid.hpp"
 
@@ -44,9 +45,7 @@ bool SelfCrossingFinder::make_grid(const PathSegments& segs) {
         if (len > 1e-12) lengths_.push_back(len);
     }
     if (lengths_.empty()) return false;
-    auto mid = lengths_.begin() + static_cast<std::ptrdiff_t>(lengths_.size() / 2);
-    std::nth_element(lengths_.begin(), mid, lengths_.end());
-    cell_ = std::max(*mid * 2.0, 0.1);
+    cell_ = std::max(upper_median(lengths_) * 2.0, 0.1);
     rects_.resize(segs.count);
     filed_ = 0;
     for (std::size_t k = 0; k < segs.count; ++k) {
