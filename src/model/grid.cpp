@@ -1,5 +1,6 @@
 #include "model/grid.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -26,9 +27,13 @@ std::string shortest(double v) {
 
 std::int64_t cell_index(double v, double cell) {
     const double q = std::floor(v / cell);
-    constexpr double limit = 4611686018427387904.0;  // 2^62
-    if (!(q >= -limit && q <= limit)) throw_unplaceable(v, cell);
+    if (!(q >= -max_cell_index && q <= max_cell_index)) throw_unplaceable(v, cell);
     return static_cast<std::int64_t>(q);
+}
+
+std::int64_t held_cell_index(double v, double cell) {
+    const double q = std::floor(v / cell);
+    return q != q ? 0 : static_cast<std::int64_t>(std::clamp(q, -max_cell_index, max_cell_index));
 }
 
 }  // namespace dxfclean

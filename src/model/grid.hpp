@@ -15,11 +15,22 @@
 
 namespace dxfclean {
 
+// The range of every cell index: |index| <= 2^62, so that neighbour keys (+-1) and the ends of
+// loops over cells never overflow a 64-bit integer.
+inline constexpr double max_cell_index = 4611686018427387904.0;  // 2^62
+
 // floor(v / cell) as a 64-bit integer; throws dxfclean::Error when the quotient is not finite or
-// does not fit comfortably (|q| > 2^62), so that neighbour keys (+-1) never overflow. Every cell
-// key of every grid and index comes from here: a coordinate too large for a grid's cells fails the
-// step that files it, never wraps or truncates.
+// lies outside the range. Every cell key of every grid and index comes from here (or, where the
+// cells only gather candidates, from held_cell_index below): a coordinate too large for a grid's
+// cells fails the step that files it, never wraps or truncates.
 std::int64_t cell_index(double v, double cell);
+
+// floor(v / cell) held within the range (0 for a quotient that is not a number), only for cells
+// that merely gather candidates for an exact test which reads the segments' own cell ranges:
+// holding merges the cells past the range into its border cells and keeps their order, so what
+// shared a cell still does, and a margin reaching just past the range never fails a search that
+// those cell ranges allow.
+std::int64_t held_cell_index(double v, double cell);
 
 inline CellKey cell_key(const Point& p, double cell) {
     return {cell_index(p.x, cell), cell_index(p.y, cell)};

@@ -80,6 +80,20 @@ TEST(Grid, UnplaceableCoordinatesAreRefusedReadably) {
     }
 }
 
+// Cells that only gather candidates hold what lies past the key range at its border instead.
+TEST(Grid, HeldKeysStopAtTheRangeBorder) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::int64_t border = std::int64_t{1} << 62;
+    const struct {
+        double v, cell;
+        std::int64_t key;
+    } cases[] = {
+        {-0.5, 1.0, -1},      {3.0, 1.5, 2},          {1e300, 1e-3, border},
+        {-inf, 1.0, -border}, {std::nan(""), 1.0, 0}, {4611686018427387904.0, 1.0, border},
+    };
+    for (const auto& c : cases) EXPECT_EQ(held_cell_index(c.v, c.cell), c.key) << c.v;
+}
+
 TEST(Grid, BuildSegFilesBoxCellsInCreationOrder) {
     const std::vector<SegmentRef> segs = {{0, 0, {0, 0}, {2, 2}}, {1, 0, {-0.5, 0.2}, {1.5, 0.2}}};
     const SegmentGrid grid = build_seg(segs, 1.0);

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "common/error.hpp"
+#include "model/grid.hpp"
 
 namespace dxfclean::cleanup::detail {
 namespace {
@@ -22,15 +23,6 @@ struct Filed {
     }
 };
 
-// floor(v / h) held within the keys' range (2^62, as cell_index): clamping keeps the order of the
-// cells, so courses that meet still share a cell, and a margin reaching past the range never fails
-// a search that the segments' own cell ranges allow.
-std::int64_t course_key(double v, double h) {
-    constexpr double limit = 4611686018427387904.0;
-    const double q = std::floor(v / h);
-    return q != q ? 0 : static_cast<std::int64_t>(std::clamp(q, -limit, limit));
-}
-
 // Calls fn(ix, iy) for the cells of side h that the course passes through, walking along the
 // segment's major axis so that a steep segment costs as little as a flat one.
 template <class Fn>
@@ -41,7 +33,7 @@ void course_cells(const ThickSegment& s, double h, Fn&& fn) {
     const double qu = steep ? s.b.y : s.b.x, qv = steep ? s.b.x : s.b.y;
     const double rho = s.margin;
     const double minu = std::min(pu, qu), maxu = std::max(pu, qu);
-    const std::int64_t c0 = course_key(minu - rho, h), c1 = course_key(maxu + rho, h);
+    const std::int64_t c0 = held_cell_index(minu - rho, h), c1 = held_cell_index(maxu + rho, h);
     for (std::int64_t iu = c0; iu <= c1; ++iu) {
         // The part of the segment over this column (widened by rho on both sides).
         const double u0 = std::max(minu, static_cast<double>(iu) * h - rho);
@@ -55,7 +47,7 @@ void course_cells(const ThickSegment& s, double h, Fn&& fn) {
             v0 = std::max(std::min(va, vb), std::min(pv, qv));
             v1 = std::min(std::max(va, vb), std::max(pv, qv));
         }
-        const std::int64_t r0 = course_key(v0 - rho, h), r1 = course_key(v1 + rho, h);
+        const std::int64_t r0 = held_cell_index(v0 - rho, h), r1 = held_cell_index(v1 + rho, h);
         for (std::int64_t iv = r0; iv <= r1; ++iv) steep ? fn(iv, iu) : fn(iu, iv);
     }
 }
