@@ -75,14 +75,6 @@ std::size_t EndpointHash::neighbour_lists(std::size_t i,
     return count;
 }
 
-std::size_t EndpointHash::crowd(std::size_t i) const {
-    const std::vector<std::uint32_t>* lists[18];
-    const std::size_t count = neighbour_lists(i, lists);
-    std::size_t total = 0;
-    for (std::size_t l = 0; l < count; ++l) total += lists[l]->size();
-    return total;
-}
-
 void EndpointHash::candidates(std::size_t i, std::vector<std::size_t>& out) const {
     out.clear();
     const std::vector<std::uint32_t>* lists[18];

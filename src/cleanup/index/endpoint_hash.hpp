@@ -26,9 +26,6 @@ class EndpointHash {
     // Candidates of path i (which must have been registered), without i, in ascending order.
     void candidates(std::size_t i, std::vector<std::size_t>& out) const;
 
-    // How many entries the cells around path i's end points hold (i itself included).
-    std::size_t crowd(std::size_t i) const;
-
     // Whether path j is among the candidates of path i.
     bool is_candidate(std::size_t i, std::size_t j) const;
 
