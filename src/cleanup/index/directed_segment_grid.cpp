@@ -180,10 +180,11 @@ bool DirectedSegmentGrid::may_cover(const Entry& e, const Probe& probe) const {
     const Point q{frame_.minx + e.x2, frame_.miny + e.y2};
     if (squared_distance_to_segment(probe.at, p, q) > probe.reach2) return false;
     // |sin| of the angle, times both lengths, within the largest admissible sine plus what
-    // rounding may add.
+    // rounding may add; the stored segment's length taken as |dx| + |dy|, never below it.
     const double vx = q.x - p.x, vy = q.y - p.y;
     const double cross = std::abs(probe.direction.x * vy - probe.direction.y * vx);
-    return cross <= (max_sine_ * std::hypot(vx, vy) + end_slack_) * probe.length * (1 + 1e-12);
+    return cross <=
+           (max_sine_ * (std::abs(vx) + std::abs(vy)) + end_slack_) * probe.length * (1 + 1e-12);
 }
 
 std::uint64_t DirectedSegmentGrid::place(const Point& p) const {

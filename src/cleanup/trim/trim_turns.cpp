@@ -7,6 +7,13 @@
 #include "common/error.hpp"
 
 namespace dxfclean::cleanup {
+namespace {
+
+bool same_end(const TrimEnd& a, const TrimEnd& b) {
+    return a.present == b.present && a.a1 == b.a1 && a.a2 == b.a2 && a.reach == b.reach;
+}
+
+}  // namespace
 
 TrimTurns::TrimTurns(PathList& paths, double tol, double cell_size)
     : paths_(paths),
@@ -165,6 +172,7 @@ TrimTurns::Outcome TrimTurns::try_trim(std::size_t i, std::size_t j) {
     ++counts_.ends_trimmed;
     counts_.points_removed += points_before - paths_[i].points.size();
     ref_boxes_[i] = reference_box(paths_[i].points);
+    const PathEnds before = ends_[i];
     ends_[i] = find_ends(paths_[i].points, tol_);
     trimmed_at_[i] = clock_;
     if (!trimmed_flag_[i]) {
@@ -172,9 +180,10 @@ TrimTurns::Outcome TrimTurns::try_trim(std::size_t i, std::size_t j) {
         trimmed_.push_back(i);
     }
     if (grid_.enabled()) {
-        // Its ends moved: look them up again.
-        list_end(i, 0);
-        list_end(i, 1);
+        // Look up again the ends that moved (the trimmed one, and the other only on a path so
+        // short that its end segment reached into what was cut).
+        if (!same_end(before.last, ends_[i].last)) list_end(i, 0);
+        if (!same_end(before.first, ends_[i].first)) list_end(i, 1);
     } else {
         mark_later_turns(i);
     }
