@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# How each cleanup step grows with the drawing: for every size, generates a sheet of mixed mess
-# (generate_messy_tool sheet), runs the steps of the optimisation run one process each, each on
-# the previous step's output, then the whole run in one process, and prints wall seconds and peak
-# memory (max RSS) per step, with the CPU seconds (user + system) beside the wall seconds: on a
-# shared machine the CPU figure is the steadier one.
-#   bench/growth.sh [BUILD_DIR] [SIZES...]      e.g. bench/growth.sh build/release 16000 64000 256000
+# How each cleanup step grows with the drawing. For every size, generates a sheet of mixed mess
+# (generate_messy_tool sheet: COUNT paths on a sheet COUNT / 10 units across), runs each step of
+# the optimisation run as a process of its own, then the whole run (clean,check_overlap) as one,
+# and prints per step the wall seconds, the CPU seconds (user + system: on a shared machine the
+# steadier figure) and the peak memory (max RSS).
+#   bench/growth.sh [--chained] [BUILD_DIR] [SIZES...]
+#     e.g. bench/growth.sh build/release 16000 64000 256000
+# Each step reads the generated sheet, or with --chained the output of the step before it, as in
+# the optimisation run.
 set -euo pipefail
+chained=0
+if [ "${1:-}" = --chained ]; then chained=1; shift; fi
 build=${1:-build/release}
 shift || true
 sizes=("$@")
@@ -13,33 +18,33 @@ sizes=("$@")
 cli=$build/dxfclean-cli
 gen=$build/generate_messy_tool
 for tool in "$cli" "$gen"; do
-    [ -x "$tool" ] || { echo "missing $tool: build the targets dxfclean-cli and generate_messy_tool" >&2; exit 2; }
+    [ -x "$tool" ] || { echo "missing $tool: build dxfclean-cli and generate_messy_tool" >&2; exit 2; }
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-steps=(pass1 pass2 pass3 pass4_skip_tiny pass5 pass4 check_overlap)
-declare -A secs rss
+steps=(pass1 pass2 pass3 pass4_skip_tiny pass5 pass4 check_overlap clean,check_overlap)
+declare -A cell
 for n in "${sizes[@]}"; do
-    "$gen" sheet "$n" "$work/in.json" >/dev/null
-    prev=$work/in.json
-    for step in "${steps[@]}" clean,check_overlap; do
-        out=$work/out.json
-        input=$prev
-        [ "$step" = clean,check_overlap ] && input=$work/in.json
-        /usr/bin/time -f "%e %U %S %M" -o "$work/time" "$cli" run --steps "$step" "$input" "$out" >/dev/null
-        read -r s u k m <"$work/time"
-        secs[$step,$n]="$s s (cpu $(echo "$u + $k" | bc))"
-        rss[$step,$n]=$((m / 1024))
-        if [ "$step" != clean,check_overlap ]; then mv "$out" "$work/step.json"; prev=$work/step.json; fi
+    "$gen" sheet "$n" "$work/sheet.json" >/dev/null
+    prev=$work/sheet.json
+    for step in "${steps[@]}"; do
+        input=$work/sheet.json
+        [ "$chained" = 1 ] && [ "$step" != clean,check_overlap ] && input=$prev
+        /usr/bin/time -f "%e %U %S %M" -o "$work/time" \
+            "$cli" run --steps "$step" "$input" "$work/out.json" >/dev/null
+        read -r wall user sys rss <"$work/time"
+        cell[$step,$n]=$(printf '%.2f s (cpu %.2f) %d MB' "$wall" "$(echo "$user + $sys" | bc)" $((rss / 1024)))
+        mv "$work/out.json" "$work/step.json"
+        prev=$work/step.json
     done
 done
 
-printf '%-22s' "step"
+printf '%-20s' step
 for n in "${sizes[@]}"; do printf '%28s' "$n paths"; done
 printf '\n'
-for step in "${steps[@]}" clean,check_overlap; do
-    printf '%-22s' "$step"
-    for n in "${sizes[@]}"; do printf '%28s' "${secs[$step,$n]} ${rss[$step,$n]} MB"; done
+for step in "${steps[@]}"; do
+    printf '%-20s' "$step"
+    for n in "${sizes[@]}"; do printf '%28s' "${cell[$step,$n]}"; done
     printf '\n'
 done
