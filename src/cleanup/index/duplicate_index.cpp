@@ -101,6 +101,7 @@ DuplicateIndex::DuplicateIndex(const PathList& paths, const std::vector<PathSumm
       centroid_(paths.size()),
       first_(paths.size()),
       last_(paths.size()),
+      middle_(paths.size()),
       length_(paths.size()),
       by_centroid_({}, {}, 0, 0),
       by_end_({}, {}, 0, 0) {
@@ -117,6 +118,7 @@ DuplicateIndex::DuplicateIndex(const PathList& paths, const std::vector<PathSumm
         // The samples the first comparison of a pair looks at: t = 0 against t = 0 or t = 1.
         first_[i] = sample_at(paths[i].points, s.cum, s.length, 0.0);
         last_[i] = sample_at(paths[i].points, s.cum, s.length, 1.0);
+        middle_[i] = sample_at(paths[i].points, s.cum, s.length, 0.5);
         length_[i] = s.length;
         ends.push_back(first_[i]);
         ends.push_back(last_[i]);
@@ -130,14 +132,17 @@ DuplicateIndex::DuplicateIndex(const PathList& paths, const std::vector<PathSumm
 
 bool DuplicateIndex::may_match(std::size_t i, std::size_t j) const {
     if (!gates_ready_) return true;
-    // The same comparisons as paths_match and its first samples, in the same arithmetic.
+    // The same comparisons as paths_match and three of its samples (t = 0, 1/2 and 1, in either
+    // direction), in the same arithmetic.
     const Point a = centroid_[i], b = centroid_[j];
     if (std::hypot(a.x - b.x, a.y - b.y) > 20 * tol_) return false;
     if (std::abs(length_[i] - length_[j]) > 10 * tol_) return false;
     auto apart = [&](const Point& p, const Point& q) {
         return std::max(0.0, std::hypot(p.x - q.x, p.y - q.y)) > tol_;
     };
-    return !(apart(first_[i], first_[j]) && apart(first_[i], last_[j]));
+    if (apart(middle_[i], middle_[j])) return false;
+    const bool same_way = !apart(first_[i], first_[j]) && !apart(last_[i], last_[j]);
+    return same_way || (!apart(first_[i], last_[j]) && !apart(last_[i], first_[j]));
 }
 
 void DuplicateIndex::candidates(std::size_t i, const std::vector<char>& marked,

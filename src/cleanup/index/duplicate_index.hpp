@@ -70,15 +70,15 @@ class DuplicateIndex {
     // them.
     void candidates(std::size_t i, const std::vector<char>& marked, std::vector<std::size_t>& out);
 
-    // False only when paths_match(i, j) is false: its gates and its first pair of samples, from
-    // compact copies, so that rejecting a candidate touches neither path.
+    // False only when paths_match(i, j) is false: its gates and three of its pairs of samples,
+    // from compact copies, so that rejecting a candidate touches neither path.
     bool may_match(std::size_t i, std::size_t j) const;
 
   private:
     std::size_t count_ = 0;
     double tol_ = 0;
     bool gates_ready_ = false;
-    std::vector<Point> centroid_, first_, last_;
+    std::vector<Point> centroid_, first_, last_, middle_;
     std::vector<double> length_;
     PathPointGrid by_centroid_;
     PathPointGrid by_end_;  // first and last samples
