@@ -72,44 +72,43 @@ SegmentIndex::SegmentIndex(const std::vector<Segment>& segs, const std::vector<d
     }
     grid_ = DenseGrid::over(minx, miny, w, h, cell);
     const double eps = margin::positions(magnitude + std::min(cell, 1e300));
+    // The cells of every segment, along its course, piece by piece, each once: worked out once,
+    // then counted and placed row by row as (column, position) pairs. Sorting a row by column
+    // keeps each cell's positions ascending, since they were placed in ascending order.
     std::vector<std::size_t> cells;
-    // The cells a segment is filed under: along its course, piece by piece, each once.
-    auto cells_of = [&](const Segment& s, double len) {
-        cells.clear();
-        const std::size_t pieces =
-            grid_.for_each_along(s.a, s.b, len, eps, [&](std::size_t c) { cells.push_back(c); });
+    std::vector<std::uint32_t> cell_segment;
+    cells.reserve(n + n / 2);
+    cell_segment.reserve(n + n / 2);
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t from = cells.size();
+        const std::size_t pieces = grid_.for_each_along(segs[k].a, segs[k].b, lengths[k], eps,
+                                                        [&](std::size_t c) { cells.push_back(c); });
         if (pieces > 1) {
-            std::sort(cells.begin(), cells.end());
-            cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+            std::sort(cells.begin() + static_cast<std::ptrdiff_t>(from), cells.end());
+            cells.erase(std::unique(cells.begin() + static_cast<std::ptrdiff_t>(from), cells.end()),
+                        cells.end());
         }
-    };
-    // Two passes, counting and then placing (column, position) pairs row by row; a row sorted by
-    // column keeps each cell's positions ascending, since they were placed in ascending order.
+        cell_segment.resize(cells.size(), static_cast<std::uint32_t>(k));
+    }
+    if (cells.size() >= std::numeric_limits<std::uint32_t>::max())
+        throw Error("too many segment entries for the segment index");
     std::vector<std::uint32_t> fill(grid_.ny + 1, 0);
-    for (std::size_t k = 0; k < n; ++k) {
-        cells_of(segs[k], lengths[k]);
-        for (std::size_t c : cells) ++fill[c / grid_.nx + 1];
-    }
-    for (std::size_t y = 1; y < fill.size(); ++y) {
-        if (fill[y] > std::numeric_limits<std::uint32_t>::max() - fill[y - 1])
-            throw Error("too many segment entries for the segment index");
-        fill[y] += fill[y - 1];
-    }
+    for (std::size_t c : cells) ++fill[c / grid_.nx + 1];
+    for (std::size_t y = 1; y < fill.size(); ++y) fill[y] += fill[y - 1];
     const std::vector<std::uint32_t> row_entries = fill;
-    std::vector<std::uint64_t> placed(fill.back());
-    for (std::size_t k = 0; k < n; ++k) {
-        cells_of(segs[k], lengths[k]);
-        for (std::size_t c : cells)
-            placed[fill[c / grid_.nx]++] = static_cast<std::uint64_t>(c % grid_.nx) << 32 | k;
-    }
+    std::vector<std::uint64_t> placed(cells.size());
+    for (std::size_t e = 0; e < cells.size(); ++e)
+        placed[fill[cells[e] / grid_.nx]++] =
+            static_cast<std::uint64_t>(cells[e] % grid_.nx) << 32 | cell_segment[e];
+    cells = {};
+    cell_segment = {};
     row_start_.assign(grid_.ny + 1, 0);
     cell_start_.clear();
     entries_.resize(placed.size());
     for (std::size_t y = 0; y < grid_.ny; ++y) {
         const auto first = placed.begin() + row_entries[y],
                    last = placed.begin() + row_entries[y + 1];
-        std::stable_sort(first, last,
-                         [](std::uint64_t p, std::uint64_t q) { return p >> 32 < q >> 32; });
+        std::sort(first, last);
         for (auto e = first; e != last; ++e) {
             const auto column = static_cast<std::uint32_t>(*e >> 32);
             if (e == first || column != cell_column_.back()) {

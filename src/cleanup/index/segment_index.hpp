@@ -26,6 +26,9 @@ class SegmentIndex {
     // `lengths` are those of `segs`; `tol` is the distance the queries ask about.
     SegmentIndex(const std::vector<Segment>& segs, const std::vector<double>& lengths, double tol);
 
+    // A key that orders points row by row through the grid.
+    std::size_t place(const Point& pt) const { return grid_.cell_of(pt); }
+
     // How many entries the cells around pt hold: a cheap bound on the work of a query.
     std::size_t crowd(const Point& pt) const;
 

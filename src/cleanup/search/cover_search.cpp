@@ -74,10 +74,11 @@ void check_grid_keys(const std::vector<Segment>& segs, const std::vector<double>
     }
 }
 
-CoverSearch::CoverSearch(const PathList& paths, double tol) : paths_(paths), tol_(tol) {
+CoverSearch::CoverSearch(const PathList& paths, double tol) : tol_(tol) {
     const std::size_t n = paths.size();
     length_.assign(n, 0.0);
     box_.resize(n);
+    usable_.assign(n, 0);
     seg_begin_.assign(n, 0);
     seg_end_.assign(n, 0);
     std::size_t total = 0;
@@ -91,6 +92,7 @@ CoverSearch::CoverSearch(const PathList& paths, double tol) : paths_(paths), tol
         const auto& pts = paths[i].points;
         if (pts.empty()) continue;
         box_[i] = points_box(pts);
+        usable_[i] = pts.size() >= 2;
         if (segs_.size() + pts.size() >= (std::size_t{1} << 28))
             throw Error("too many segments for one covered-path search");
         seg_begin_[i] = static_cast<std::uint32_t>(segs_.size());
@@ -120,9 +122,79 @@ CoverSearch::CoverSearch(const PathList& paths, double tol) : paths_(paths), tol
     seen_.assign(n, 0);
 }
 
+std::size_t CoverSearch::length_reach(std::size_t i) const {
+    const double threshold = length_[i] * 0.3 - tol_;
+    // Lengths fall along the longest-first order, so the length gate admits a prefix of it.
+    return static_cast<std::size_t>(
+        std::partition_point(long_lengths_.begin(), long_lengths_.end(),
+                             [&](double length) { return !(length < threshold); }) -
+        long_lengths_.begin());
+}
+
+std::size_t CoverSearch::best_probe(std::size_t& crowd) const {
+    std::size_t best = 0;
+    crowd = index_->crowd(probes_[0]);
+    for (std::size_t p = 1; p < probes_.size(); ++p) {
+        const std::size_t c = index_->crowd(probes_[p]);
+        if (c < crowd) best = p, crowd = c;
+    }
+    return best;
+}
+
+void CoverSearch::gather(std::size_t i, const Point& pt, std::size_t from_rank, std::size_t reach,
+                         bool skip_marked) {
+    ++search_id_;
+    ranks_.clear();
+    index_->any_near_in(pt, 0, static_cast<std::uint32_t>(segs_.size()), [&](std::uint32_t k) {
+        const std::size_t j = seg_path_[k];
+        if (seen_[j] == search_id_) return false;
+        if (point2seg(pt, segs_[k].a, segs_[k].b) <= tol_) {
+            seen_[j] = search_id_;
+            if (rank_[j] >= from_rank && rank_[j] < reach && j != i && usable_[j] &&
+                boxes_overlap(box_[i], box_[j], tol_) && !(skip_marked && marked_[j]))
+                ranks_.push_back(rank_[j]);
+        }
+        return false;
+    });
+    std::sort(ranks_.begin(), ranks_.end());
+}
+
+void CoverSearch::list_covers() {
+    // Who may cover a path depends on the drawing alone, not on the removals made so far, so the
+    // lists are gathered before the search, in the order of their probes' places: lookups close
+    // together in the drawing find what they read still in the cache.
+    struct Place {
+        std::size_t place;
+        std::uint32_t path;
+        Point probe;
+    };
+    std::vector<Place> places;
+    listed_.assign(length_.size(), Listed{});
+    for (std::size_t i = 0; i < length_.size(); ++i) {
+        if (!usable_[i] || length_[i] < 1e-12) continue;
+        take_probes(i);
+        if (probes_.empty()) continue;
+        std::size_t crowd = 0;
+        const Point pt = probes_[best_probe(crowd)];
+        if (crowd > direct_gather) continue;  // a crowded spot: searched as the run goes
+        places.push_back({index_->place(pt), static_cast<std::uint32_t>(i), pt});
+    }
+    std::sort(places.begin(), places.end(),
+              [](const Place& a, const Place& b) { return a.place < b.place; });
+    for (const Place& p : places) {
+        gather(p.path, p.probe, 0, length_reach(p.path), false);
+        if (pool_.size() + ranks_.size() >= std::numeric_limits<std::uint32_t>::max())
+            throw Error("too many candidates for one covered-path search");
+        listed_[p.path] = {static_cast<std::uint32_t>(pool_.size()),
+                           static_cast<std::uint32_t>(ranks_.size()), true};
+        for (std::size_t r : ranks_) pool_.push_back(static_cast<std::uint32_t>(r));
+    }
+}
+
 std::vector<char> CoverSearch::run() {
+    list_covers();
     for (std::size_t i : by_length(length_, false)) {
-        if (paths_[i].points.size() < 2 || length_[i] < 1e-12 || find_cover(i)) mark(i);
+        if (!usable_[i] || length_[i] < 1e-12 || find_cover(i)) mark(i);
     }
     return marked_;
 }
@@ -144,8 +216,8 @@ void CoverSearch::mark(std::size_t i) {
 }
 
 bool CoverSearch::passes_gates(std::size_t i, std::size_t j) const {
-    return j != i && !marked_[j] && paths_[j].points.size() >= 2 &&
-           !(length_[j] < length_[i] * 0.3 - tol_) && boxes_overlap(box_[i], box_[j], tol_);
+    return j != i && !marked_[j] && usable_[j] && !(length_[j] < length_[i] * 0.3 - tol_) &&
+           boxes_overlap(box_[i], box_[j], tol_);
 }
 
 void CoverSearch::take_probes(std::size_t i) {
@@ -169,13 +241,16 @@ void CoverSearch::take_probes(std::size_t i) {
 }
 
 bool CoverSearch::find_cover(std::size_t i) {
-    const double threshold = length_[i] * 0.3 - tol_;
-    // Lengths fall along the longest-first order, so the length gate admits a prefix of it.
-    const std::size_t reach = static_cast<std::size_t>(
-        std::partition_point(long_lengths_.begin(), long_lengths_.end(),
-                             [&](double length) { return !(length < threshold); }) -
-        long_lengths_.begin());
     take_probes(i);
+    if (listed_[i].ready) {
+        const Listed& list = listed_[i];
+        for (std::uint32_t k = list.begin; k < list.begin + list.size; ++k) {
+            const std::size_t j = order_long_[pool_[k]];
+            if (!marked_[j] && path_on_path(i, j)) return true;
+        }
+        return false;
+    }
+    const std::size_t reach = length_reach(i);
     const std::vector<Point>& probe = probes_;
     if (probe.empty()) {
         // No sample at all: the first path through the gates covers it.
@@ -183,11 +258,8 @@ bool CoverSearch::find_cover(std::size_t i) {
             if (passes_gates(i, order_long_[r])) return true;
         return false;
     }
-    std::size_t best = 0, best_crowd = index_->crowd(probe[0]);
-    for (std::size_t p = 1; p < probe.size(); ++p) {
-        const std::size_t c = index_->crowd(probe[p]);
-        if (c < best_crowd) best = p, best_crowd = c;
-    }
+    std::size_t best_crowd = 0;
+    const std::size_t best = best_probe(best_crowd);
     std::size_t from_rank = 0;
     if (best_crowd > direct_gather) {
         std::size_t steps = 0, r = next_unmarked_rank(0);
@@ -199,22 +271,8 @@ bool CoverSearch::find_cover(std::size_t i) {
         from_rank = r;
     }
     // Every cover has a segment within tol of the chosen sample.
-    const Point& pt = probe[best];
-    ++search_id_;
-    std::vector<std::size_t>& ranks = ranks_;
-    ranks.clear();
-    index_->any_near_in(pt, 0, static_cast<std::uint32_t>(segs_.size()), [&](std::uint32_t k) {
-        const std::size_t j = seg_path_[k];
-        if (seen_[j] == search_id_) return false;
-        if (point2seg(pt, segs_[k].a, segs_[k].b) <= tol_) {
-            seen_[j] = search_id_;
-            if (rank_[j] >= from_rank && rank_[j] < reach && passes_gates(i, j))
-                ranks.push_back(rank_[j]);
-        }
-        return false;
-    });
-    std::sort(ranks.begin(), ranks.end());
-    for (std::size_t r : ranks)
+    gather(i, probe[best], from_rank, reach, true);
+    for (std::size_t r : ranks_)
         if (path_on_path(i, order_long_[r])) return true;
     return false;
 }

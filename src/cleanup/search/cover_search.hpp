@@ -27,6 +27,17 @@ class CoverSearch {
     std::vector<char> run();
 
   private:
+    // Per path, the ranks of the paths that may cover it (through the gates that do not depend on
+    // removals, longest first), when gathered before the run.
+    void list_covers();
+    // ranks_: the ranks from `from_rank` below `reach` of the paths with a segment within tol of
+    // pt that pass the gates (the removed ones skipped when asked), ascending.
+    void gather(std::size_t i, const Point& pt, std::size_t from_rank, std::size_t reach,
+                bool skip_marked);
+    // The number of ranks the length gate admits as covers of path i.
+    std::size_t length_reach(std::size_t i) const;
+    // The probe of probes_ whose neighbourhood holds the fewest entries, and that number.
+    std::size_t best_probe(std::size_t& crowd) const;
     bool find_cover(std::size_t i);
     bool passes_gates(std::size_t i, std::size_t j) const;
     bool path_on_path(std::size_t i, std::size_t j);
@@ -36,10 +47,10 @@ class CoverSearch {
     // Samples of path i used to find and to reject covers early: first, middle and last.
     void take_probes(std::size_t i);
 
-    const PathList& paths_;
     double tol_;
     std::vector<double> length_;
     std::vector<Extents> box_;
+    std::vector<char> usable_;  // at least 2 points
     // The drawing's segments in list order (each path's, then its closing one), with their paths
     // and lengths.
     std::vector<Segment> segs_;
@@ -48,8 +59,14 @@ class CoverSearch {
     std::vector<std::uint32_t> seg_begin_, seg_end_;
     std::optional<SegmentIndex> index_;
     std::vector<std::size_t> order_long_, rank_;
-    std::vector<double> long_lengths_;    // the lengths in order_long_
-    std::vector<std::size_t> ranks_;      // scratch of find_cover
+    std::vector<double> long_lengths_;  // the lengths in order_long_
+    std::vector<std::size_t> ranks_;    // scratch of gather
+    struct Listed {
+        std::uint32_t begin = 0, size = 0;
+        bool ready = false;
+    };
+    std::vector<Listed> listed_;
+    std::vector<std::uint32_t> pool_;
     std::vector<std::size_t> next_free_;  // union-find over ranks: next rank not yet marked
     std::vector<char> marked_;
     std::vector<std::size_t> seen_;  // per path: last search that listed it
