@@ -62,19 +62,15 @@ DirectedSegmentGrid::DirectedSegmentGrid(const PathList& paths, double tol) {
     const double magnitude = dxfclean::magnitude(box);
     // Rounding of piece ends and cell borders, and of the points where trimming cuts a segment.
     eps_ = margin::positions(magnitude + frame_.cell);
-    // A stored coordinate is off by at most half a unit in the last place of single precision,
-    // relative to its distance from the origin.
-    slack_ = margin::single_precision(std::max(w, h)) + margin::positions(magnitude) + 1e-12;
+    magnitude_ = magnitude;
     // Direction buckets at least as wide as the largest angle a covering segment may make with
     // the end segment (a sine of 0.1 tol, widened past the difference of sine and angle). A
     // piece cut from a segment (always longer than tol) may turn away from it by the rounding of
     // the cut point, which the turn absorbs.
     const double sine = margin::widened(0.1 * tol, 1e-3);
     const double turn = margin::point(magnitude) / tol + margin::angle;
-    // The quick sine test of a stored segment may be off by the turn, and by the rounding of its
-    // ends (slack_ each) relative to its length.
+    // The quick sine test of a stored segment may be off by the turn of a piece cut from it.
     max_sine_ = sine + turn;
-    end_slack_ = margin::widened((1 + max_sine_) * slack_, 1e-2);
     if (sine < 0.5) {
         const double buckets = std::floor(pi / (std::asin(sine) + turn));
         if (buckets >= 4) buckets_ = static_cast<std::uint32_t>(std::min(buckets, 1048575.0));
@@ -109,7 +105,6 @@ void DirectedSegmentGrid::for_each_cell(const Point& a, const Point& b, Fn&& fn)
 void DirectedSegmentGrid::build(const PathList& paths) {
     // Two passes over the segments, counting and then placing the entries row by row, so that the
     // entries are written once, straight into their rows.
-    const Point origin{frame_.minx, frame_.miny};
     std::vector<std::uint32_t> buckets;
     row_begin_.assign(frame_.ny + 1, 0);
     std::size_t total = 0;
@@ -139,10 +134,7 @@ void DirectedSegmentGrid::build(const PathList& paths) {
             const Point& b = pts[k + 1];
             if ((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) == 0.0) continue;
             const std::uint32_t direction = buckets[s++];
-            const Entry entry{static_cast<std::uint32_t>(j), static_cast<float>(a.x - origin.x),
-                              static_cast<float>(a.y - origin.y),
-                              static_cast<float>(b.x - origin.x),
-                              static_cast<float>(b.y - origin.y)};
+            const Entry entry{a, b, static_cast<std::uint32_t>(j)};
             for_each_cell(a, b, [&](std::size_t r, std::size_t c) {
                 keys[fill[r]] = key(c, direction);
                 entries_[fill[r]++] = entry;
@@ -176,15 +168,20 @@ void DirectedSegmentGrid::build(const PathList& paths) {
 }
 
 bool DirectedSegmentGrid::may_cover(const Entry& e, const Probe& probe) const {
-    const Point p{frame_.minx + e.x1, frame_.miny + e.y1};
-    const Point q{frame_.minx + e.x2, frame_.miny + e.y2};
-    if (squared_distance_to_segment(probe.at, p, q) > probe.reach2) return false;
-    // |sin| of the angle, times both lengths, within the largest admissible sine plus what
-    // rounding may add; the stored segment's length taken as |dx| + |dy|, never below it.
-    const double vx = q.x - p.x, vy = q.y - p.y;
+    // A covering segment passes within the reach of the end's outer point, runs within the
+    // admissible sine of its direction, and covers a stretch of positive length that reaches the
+    // outer point (parameters along the end segment: the outer point is at 1). A piece cut from
+    // the segment can only do so where the segment itself does, up to rounding.
+    if (squared_distance_to_segment(probe.at, e.a, e.b) > probe.reach2) return false;
+    const double vx = e.b.x - e.a.x, vy = e.b.y - e.a.y;
     const double cross = std::abs(probe.direction.x * vy - probe.direction.y * vx);
-    return cross <=
-           (max_sine_ * (std::abs(vx) + std::abs(vy)) + end_slack_) * probe.length * (1 + 1e-12);
+    if (cross > max_sine_ * std::hypot(vx, vy) * probe.length * (1 + 1e-12)) return false;
+    auto along = [&](const Point& q) {  // parameter minus 1
+        return ((q.x - probe.at.x) * probe.direction.x + (q.y - probe.at.y) * probe.direction.y) /
+               probe.length2;
+    };
+    const double s1 = along(e.a), s2 = along(e.b);
+    return !(std::max(s1, s2) < -1e-6 - probe.along) && !(std::min(s1, s2) > -1e-9 + probe.along);
 }
 
 std::uint64_t DirectedSegmentGrid::place(const Point& p) const {
@@ -211,8 +208,11 @@ void DirectedSegmentGrid::near(const Point& at, const Point& direction, double r
             ranges[0][0] = b - 1, ranges[0][1] = b + 1;
         }
     }
-    const Probe probe{at, direction, std::hypot(direction.x, direction.y),
-                      (reach + slack_) * (reach + slack_)};
+    const double length = std::hypot(direction.x, direction.y);
+    const double r = reach + margin::positions(magnitude_);
+    const Probe probe{at,     direction,
+                      length, direction.x * direction.x + direction.y * direction.y,
+                      r * r,  margin::point(magnitude_) / length + 1e-12};
     const std::size_t c0 = frame_.column(at.x - reach - eps_),
                       c1 = frame_.column(at.x + reach + eps_);
     const std::size_t r0 = frame_.row(at.y - reach - eps_), r1 = frame_.row(at.y + reach + eps_);

@@ -12,7 +12,7 @@
 // direction into buckets at least as wide as the largest admissible angle, so that two segments
 // that may overlap lie in the same or in neighbouring buckets. Only occupied cells are stored,
 // sorted row by row; each entry keeps its path and its segment in single precision for a quick
-// distance test that never rejects a segment within reach.
+// test that never rejects a segment able to cover the end, or a piece cut from it later.
 
 #include <cstddef>
 #include <cstdint>
@@ -46,13 +46,15 @@ class DirectedSegmentGrid {
 
   private:
     struct Entry {
+        Point a, b;  // the segment
         std::uint32_t path;
-        float x1, y1, x2, y2;  // the segment, relative to the grid's origin
     };
     struct Probe {
         Point at, direction;
         double length;  // of the direction
-        double reach2;  // squared reach, with the slack of the stored coordinates
+        double length2;
+        double reach2;  // squared reach, with the margin of rounding
+        double along;   // margin of the positions along the direction (parameter units)
     };
     // The quick test: false only when the entry's segment cannot cover the probe's end.
     bool may_cover(const Entry& e, const Probe& probe) const;
@@ -67,8 +69,8 @@ class DirectedSegmentGrid {
 
     bool enabled_ = false;
     DenseGrid frame_;
-    double eps_ = 0, slack_ = 0;
-    double max_sine_ = 1, end_slack_ = 0;
+    double eps_ = 0, magnitude_ = 0;
+    double max_sine_ = 1;
     std::uint32_t buckets_ = 1;
     double bucket_width_ = 0;
     // Occupied cells sorted by row and, within a row, by key (column and bucket): row r holds
