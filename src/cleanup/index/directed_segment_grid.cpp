@@ -71,6 +71,7 @@ DirectedSegmentGrid::DirectedSegmentGrid(const PathList& paths, double tol) {
     const double turn = margin::point(magnitude) / tol + margin::angle;
     // The quick sine test of a stored segment may be off by the turn of a piece cut from it.
     max_sine_ = sine + turn;
+    max_sine2_ = margin::widened(max_sine_ * max_sine_, 1e-9);
     if (sine < 0.5) {
         const double buckets = std::floor(pi / (std::asin(sine) + turn));
         if (buckets >= 4) buckets_ = static_cast<std::uint32_t>(std::min(buckets, 1048575.0));
@@ -174,8 +175,8 @@ bool DirectedSegmentGrid::may_cover(const Entry& e, const Probe& probe) const {
     // the segment can only do so where the segment itself does, up to rounding.
     if (squared_distance_to_segment(probe.at, e.a, e.b) > probe.reach2) return false;
     const double vx = e.b.x - e.a.x, vy = e.b.y - e.a.y;
-    const double cross = std::abs(probe.direction.x * vy - probe.direction.y * vx);
-    if (cross > max_sine_ * std::hypot(vx, vy) * probe.length * (1 + 1e-12)) return false;
+    const double cross = probe.direction.x * vy - probe.direction.y * vx;
+    if (cross * cross > max_sine2_ * (vx * vx + vy * vy) * probe.length2) return false;
     auto along = [&](const Point& q) {  // parameter minus 1
         return ((q.x - probe.at.x) * probe.direction.x + (q.y - probe.at.y) * probe.direction.y) /
                probe.length2;
@@ -208,11 +209,10 @@ void DirectedSegmentGrid::near(const Point& at, const Point& direction, double r
             ranges[0][0] = b - 1, ranges[0][1] = b + 1;
         }
     }
-    const double length = std::hypot(direction.x, direction.y);
+    const double length2 = direction.x * direction.x + direction.y * direction.y;
     const double r = reach + margin::positions(magnitude_);
-    const Probe probe{at,     direction,
-                      length, direction.x * direction.x + direction.y * direction.y,
-                      r * r,  margin::point(magnitude_) / length + 1e-12};
+    const Probe probe{at, direction, length2, r * r,
+                      margin::point(magnitude_) / std::sqrt(length2) + 1e-12};
     const std::size_t c0 = frame_.column(at.x - reach - eps_),
                       c1 = frame_.column(at.x + reach + eps_);
     const std::size_t r0 = frame_.row(at.y - reach - eps_), r1 = frame_.row(at.y + reach + eps_);

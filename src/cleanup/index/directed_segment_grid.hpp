@@ -51,10 +51,9 @@ class DirectedSegmentGrid {
     };
     struct Probe {
         Point at, direction;
-        double length;  // of the direction
-        double length2;
-        double reach2;  // squared reach, with the margin of rounding
-        double along;   // margin of the positions along the direction (parameter units)
+        double length2;  // squared length of the direction
+        double reach2;   // squared reach, with the margin of rounding
+        double along;    // margin of the positions along the direction (parameter units)
     };
     // The quick test: false only when the entry's segment cannot cover the probe's end.
     bool may_cover(const Entry& e, const Probe& probe) const;
@@ -70,7 +69,7 @@ class DirectedSegmentGrid {
     bool enabled_ = false;
     DenseGrid frame_;
     double eps_ = 0, magnitude_ = 0;
-    double max_sine_ = 1;
+    double max_sine_ = 1, max_sine2_ = 1;
     std::uint32_t buckets_ = 1;
     double bucket_width_ = 0;
     // Occupied cells sorted by row and, within a row, by key (column and bucket): row r holds
