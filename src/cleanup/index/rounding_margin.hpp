@@ -21,14 +21,14 @@ inline double point(double magnitude) {
     return 1e-14 * magnitude;
 }
 
-// A position or distance computed from coordinates where a wider margin costs nothing, since it
-// only widens a range of cells or a reach that is far larger anyway: a piece end a + (b - a) t, a
-// cell border as seen through floor((x - minx) / cell), a point's distance to a segment. Each
-// takes fewer than twenty operations on values no larger than `size` (the largest coordinate
-// magnitude plus the lengths involved), so it is off by less than 2e-15 size; 1e-9 size covers
-// that more than 10^5 times.
+// A position or distance computed from coordinates: a piece end a + (b - a) t, a cell border as
+// seen through floor((x - minx) / cell), a point's distance to a segment. Each takes fewer than
+// twenty operations on values no larger than `size` (the largest coordinate magnitude plus the
+// lengths involved), so it is off by less than 2e-15 size; 1e-12 size covers that 500 times. Not
+// much more: the margin grows with the coordinates, and 1e-9 of them is already a whole drawing
+// unit at 1e9 from the origin, where every search would reach far past its tolerance.
 inline double positions(double size) {
-    return 1e-9 * size;
+    return 1e-12 * size;
 }
 
 // Where the computed crossing of two segments that meet at a sine of at least 1e-6 may lie: the
