@@ -12,7 +12,9 @@
 //                                        a count of 31 reads one more byte e: count = 31 + 8 e
 //     kind 0: count tokens, one point each (below)
 //     kind 1: count points of two raw little-endian doubles (non-finite values read as 0)
-//     kind 2: byte s, a generated path of 8 * (count + 1) * (s / 4 + 1) points of shape s % 4
+//     kind 2: byte s, a generated path of min(8 * (count + 1) * (s / 4 + 1), 1000) points of
+//             shape s % 4 (at most 1000: a circle turned hundreds of times overlaps itself in
+//             pairs by the hundred thousand, which makes overlap detection slow, not wrong)
 //     kind 3: a copy of earlier path (byte k mod paths so far), reversed when count & 1,
 //             moved by (count >> 1) lattice steps along x
 //   token   := byte t
@@ -94,8 +96,9 @@ inline PathList drawing_from_bytes(const std::uint8_t* data, std::size_t size,
             }
         } else if (kind == 2) {
             const std::uint8_t shape = in.byte();
-            const std::size_t n = std::min(
-                8 * static_cast<std::size_t>(count + 1) * (shape / 4 + 1), max_points - total);
+            const std::size_t n =
+                std::min({8 * static_cast<std::size_t>(count + 1) * (shape / 4 + 1),
+                          std::size_t{1000}, max_points - total});
             for (std::size_t k = 0; k < n; ++k) {
                 const Point g = generated_point(shape, k, unit);
                 path.points.push_back({cursor.x + g.x, cursor.y + g.y});
