@@ -53,13 +53,15 @@ DirectedSegmentGrid::DirectedSegmentGrid(const PathList& paths, double tol) {
     }
     const double median = upper_median(lengths);
     const double count = static_cast<double>(lengths.size());
+    const double magnitude = dxfclean::magnitude(box);
     // About a segment long, never finer than the reach, never so fine that the row table outgrows
     // the segments, nor that long segments flood it: a segment is filed piece by piece along its
-    // course, so the pieces of all segments stay within 16 per segment.
-    frame_ = DenseGrid::over(
-        box.minx, box.miny, w, h,
-        std::max({median, 4 * tol, std::max(w, h) / (4 * count + 16), total / (16 * count)}));
-    const double magnitude = dxfclean::magnitude(box);
+    // course, so the pieces of all segments stay within 16 per segment. Nor finer than the
+    // rounding margin of its pieces: far from the origin that margin can outgrow a drawing's
+    // segments, and a piece widened by it would fill a square of cells many cells wide.
+    frame_ = DenseGrid::over(box.minx, box.miny, w, h,
+                             std::max({median, 4 * tol, std::max(w, h) / (4 * count + 16),
+                                       total / (16 * count), 8 * margin::positions(magnitude)}));
     // Rounding of piece ends and cell borders, and of the points where trimming cuts a segment.
     eps_ = margin::positions(magnitude + frame_.cell);
     magnitude_ = magnitude;

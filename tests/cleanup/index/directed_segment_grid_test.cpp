@@ -27,3 +27,19 @@ TEST(DirectedSegmentGrid, LongSegmentsAmongShortOnesDoNotFloodIt) {
     grid.near({38, 91}, {1, 0}, 0.2, found);
     EXPECT_NE(std::find(found.begin(), found.end(), 2001u), found.end());
 }
+
+TEST(DirectedSegmentGrid, FarFromTheOriginEachPieceStaysInAFewCells) {
+    // Short segments near -1e25: the rounding margin of a piece (about 1e13) is far longer than
+    // the segments (about 1e10), and cells as fine as the segments would file every piece under
+    // millions of cells.
+    PathList paths;
+    const double x0 = -9.671406556916204e+24, step = 4e9;
+    for (int i = 0; i < 400; ++i)
+        paths.push_back({{{x0 + i * step, x0}, {x0 + (i + 1) * step, x0 + step}}, false});
+    const cleanup::DirectedSegmentGrid grid(paths, 1e8);
+    ASSERT_TRUE(grid.enabled());
+    EXPECT_LT(grid.entries(), 16u * 400u);
+    std::vector<std::size_t> found;
+    grid.near(paths[200].points[1], {step, step}, 1e8, found);
+    EXPECT_NE(std::find(found.begin(), found.end(), 200u), found.end());
+}
