@@ -98,35 +98,34 @@ DuplicateIndex::DuplicateIndex(const PathList& paths, const std::vector<PathSumm
                                double tol)
     : count_(paths.size()),
       tol_(tol),
-      centroid_(paths.size()),
-      first_(paths.size()),
-      last_(paths.size()),
-      middle_(paths.size()),
-      length_(paths.size()),
+      gate_(paths.size()),
       by_centroid_({}, {}, 0, 0),
-      by_end_({}, {}, 0, 0) {
+      by_end_({}, {}, 0, 0),
+      by_middle_({}, {}, 0, 0) {
     if (!(tol > 0 && std::isfinite(tol))) return;
-    std::vector<Point> centroids, ends;
+    std::vector<Point> centroids, ends, middles;
     std::vector<std::uint32_t> centroid_ids, end_ids;
     for (std::size_t i = 0; i < count_; ++i) {
         if (paths[i].points.empty()) continue;
         const PathSummary& s = sums[i];
         if (!std::isfinite(s.length)) return;
-        centroid_[i] = {s.cx, s.cy};
-        centroids.push_back(centroid_[i]);
+        gate_[i].centroid = {s.cx, s.cy};
+        centroids.push_back(gate_[i].centroid);
         centroid_ids.push_back(static_cast<std::uint32_t>(i));
         // The samples the first comparison of a pair looks at: t = 0 against t = 0 or t = 1.
-        first_[i] = sample_at(paths[i].points, s.cum, s.length, 0.0);
-        last_[i] = sample_at(paths[i].points, s.cum, s.length, 1.0);
-        middle_[i] = sample_at(paths[i].points, s.cum, s.length, 0.5);
-        length_[i] = s.length;
-        ends.push_back(first_[i]);
-        ends.push_back(last_[i]);
+        gate_[i].first = sample_at(paths[i].points, s.cum, s.length, 0.0);
+        gate_[i].last = sample_at(paths[i].points, s.cum, s.length, 1.0);
+        gate_[i].middle = sample_at(paths[i].points, s.cum, s.length, 0.5);
+        middles.push_back(gate_[i].middle);
+        gate_[i].length = s.length;
+        ends.push_back(gate_[i].first);
+        ends.push_back(gate_[i].last);
         end_ids.push_back(static_cast<std::uint32_t>(i));
         end_ids.push_back(static_cast<std::uint32_t>(i));
     }
     by_centroid_ = PathPointGrid(centroids, centroid_ids, cell_for(20 * tol), count_);
     by_end_ = PathPointGrid(ends, end_ids, cell_for(tol), count_);
+    by_middle_ = PathPointGrid(middles, centroid_ids, cell_for(tol), count_);
     gates_ready_ = true;
 }
 
@@ -134,41 +133,44 @@ bool DuplicateIndex::may_match(std::size_t i, std::size_t j) const {
     if (!gates_ready_) return true;
     // The same comparisons as paths_match and three of its samples (t = 0, 1/2 and 1, in either
     // direction), in the same arithmetic.
-    const Point a = centroid_[i], b = centroid_[j];
-    if (std::hypot(a.x - b.x, a.y - b.y) > 20 * tol_) return false;
-    if (std::abs(length_[i] - length_[j]) > 10 * tol_) return false;
+    const Gate& a = gate_[i];
+    const Gate& b = gate_[j];
+    if (std::hypot(a.centroid.x - b.centroid.x, a.centroid.y - b.centroid.y) > 20 * tol_)
+        return false;
+    if (std::abs(a.length - b.length) > 10 * tol_) return false;
     auto apart = [&](const Point& p, const Point& q) {
         return std::max(0.0, std::hypot(p.x - q.x, p.y - q.y)) > tol_;
     };
-    if (apart(middle_[i], middle_[j])) return false;
-    const bool same_way = !apart(first_[i], first_[j]) && !apart(last_[i], last_[j]);
-    return same_way || (!apart(first_[i], last_[j]) && !apart(last_[i], first_[j]));
+    if (apart(a.middle, b.middle)) return false;
+    const bool same_way = !apart(a.first, b.first) && !apart(a.last, b.last);
+    return same_way || (!apart(a.first, b.last) && !apart(a.last, b.first));
 }
 
 void DuplicateIndex::candidates(std::size_t i, const std::vector<char>& marked,
                                 std::vector<std::size_t>& out) {
     out.clear();
-    const bool by_end = by_end_.enabled(), by_centroid = by_centroid_.enabled();
-    if (!by_end && !by_centroid) {
+    struct Choice {
+        PathPointGrid* grid;
+        PathPointGrid::Around around;
+        std::size_t crowd;
+    };
+    Choice best{nullptr, {}, 0};
+    auto consider = [&](PathPointGrid& grid, const Point& at) {
+        if (!grid.enabled() || (best.grid && best.crowd <= few)) return;
+        const PathPointGrid::Around around = grid.around(at);
+        const std::size_t crowd = grid.crowd(around);
+        if (!best.grid || crowd < best.crowd) best = {&grid, around, crowd};
+    };
+    const Gate& g = gate_[i];
+    consider(by_middle_, g.middle);
+    consider(by_end_, g.first);
+    consider(by_centroid_, g.centroid);
+    if (!best.grid) {
         for (std::size_t j = i + 1; j < count_; ++j)
             if (!marked[j]) out.push_back(j);
         return;
     }
-    if (!by_end) {
-        by_centroid_.collect(by_centroid_.around(centroid_[i]), i, marked, out);
-    } else {
-        const PathPointGrid::Around ends = by_end_.around(first_[i]);
-        const std::size_t end_crowd = by_end_.crowd(ends);
-        if (!by_centroid || end_crowd <= few) {
-            by_end_.collect(ends, i, marked, out);
-        } else {
-            const PathPointGrid::Around centroids = by_centroid_.around(centroid_[i]);
-            if (end_crowd < by_centroid_.crowd(centroids))
-                by_end_.collect(ends, i, marked, out);
-            else
-                by_centroid_.collect(centroids, i, marked, out);
-        }
-    }
+    best.grid->collect(best.around, i, marked, out);
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }

@@ -1,9 +1,12 @@
 #pragma once
-// Candidate search of the duplicate path removal. Two paths can only match when their centroids
-// lie within 20 tol, and when the first sample of the one lies within tol of the first or the last
-// sample of the other. Two grids file the paths by these points; for each path the smaller of its
-// two neighbourhoods gives the candidates, which are then compared in ascending index exactly as a
-// loop over all later paths would compare them.
+// Candidate search of the duplicate path removal. Two paths can only match when their middle
+// samples (t = 1/2, the same in either direction) lie within tol, when the first sample of the one
+// lies within tol of the first or the last sample of the other, and when their centroids lie
+// within 20 tol. Three grids file the paths by these points. The middles come first: the pieces
+// of a broken outline share their ends, so an end's neighbourhood holds every piece that meets
+// there, while two pieces share a middle only when they lie on each other. Where the middles
+// crowd, the smallest of the three neighbourhoods gives the candidates, which are then compared in
+// ascending index exactly as a loop over all later paths would compare them.
 
 #include <cstddef>
 #include <cstdint>
@@ -78,10 +81,15 @@ class DuplicateIndex {
     std::size_t count_ = 0;
     double tol_ = 0;
     bool gates_ready_ = false;
-    std::vector<Point> centroid_, first_, last_, middle_;
-    std::vector<double> length_;
+    // What may_match reads of a path, side by side: a candidate costs one trip to memory.
+    struct Gate {
+        Point centroid, first, last, middle;
+        double length = 0;
+    };
+    std::vector<Gate> gate_;
     PathPointGrid by_centroid_;
     PathPointGrid by_end_;  // first and last samples
+    PathPointGrid by_middle_;
 };
 
 }  // namespace dxfclean::cleanup
