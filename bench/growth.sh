@@ -3,14 +3,23 @@
 # (generate_messy_tool sheet: COUNT paths on a sheet COUNT / 10 units across), runs each step of
 # the optimisation run as a process of its own, then the whole run (clean,check_overlap) as one,
 # and prints per step the wall seconds, the CPU seconds (user + system: on a shared machine the
-# steadier figure) and the peak memory (max RSS).
-#   bench/growth.sh [--chained] [BUILD_DIR] [SIZES...]
+# steadier figure) and the peak memory (max RSS). Each process runs REPEAT times (3 unless
+# --repeat says otherwise) and the fastest run is kept: on a shared machine the others measure
+# the neighbours too.
+#   bench/growth.sh [--chained] [--repeat REPEAT] [BUILD_DIR] [SIZES...]
 #     e.g. bench/growth.sh build/release 16000 64000 256000
 # Each step reads the generated sheet, or with --chained the output of the step before it, as in
 # the optimisation run.
 set -euo pipefail
 chained=0
-if [ "${1:-}" = --chained ]; then chained=1; shift; fi
+repeat=3
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --chained) chained=1; shift ;;
+        --repeat) repeat=$2; shift 2 ;;
+        *) break ;;
+    esac
+done
 build=${1:-build/release}
 shift || true
 sizes=("$@")
@@ -31,9 +40,15 @@ for n in "${sizes[@]}"; do
     for step in "${steps[@]}"; do
         input=$work/sheet.json
         [ "$chained" = 1 ] && [ "$step" != clean,check_overlap ] && input=$prev
-        /usr/bin/time -f "%e %U %S %M" -o "$work/time" \
-            "$cli" run --steps "$step" "$input" "$work/out.json" >/dev/null
-        read -r wall user sys rss <"$work/time"
+        wall=
+        for ((r = 0; r < repeat; ++r)); do
+            /usr/bin/time -f "%e %U %S %M" -o "$work/time" \
+                "$cli" run --steps "$step" "$input" "$work/out.json" >/dev/null
+            read -r w u s m <"$work/time"
+            if [ -z "$wall" ] || [ "$(echo "$w < $wall" | bc)" = 1 ]; then
+                wall=$w user=$u sys=$s rss=$m
+            fi
+        done
         cell[$step,$n]=$(printf '%.2f s (cpu %.2f) %d MB' "$wall" "$(echo "$user + $sys" | bc)" $((rss / 1024)))
         mv "$work/out.json" "$work/step.json"
         prev=$work/step.json

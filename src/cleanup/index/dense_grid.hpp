@@ -36,9 +36,15 @@ struct DenseGrid {
     // Calls fn(cell) for every cell of the box [x0, x1] x [y0, y1], row by row.
     template <class Fn>
     void for_each_in_box(double x0, double y0, double x1, double y1, Fn&& fn) const {
+        for_each_in_box_at(x0, y0, x1, y1, [&](std::size_t y, std::size_t x) { fn(y * nx + x); });
+    }
+
+    // The same, as fn(row, column).
+    template <class Fn>
+    void for_each_in_box_at(double x0, double y0, double x1, double y1, Fn&& fn) const {
         const std::size_t c0 = column(x0), c1 = column(x1), r1 = row(y1);
         for (std::size_t y = row(y0); y <= r1; ++y)
-            for (std::size_t x = c0; x <= c1; ++x) fn(y * nx + x);
+            for (std::size_t x = c0; x <= c1; ++x) fn(y, x);
     }
 
     // Calls fn(cell) for the cell of p and its neighbours within the grid, row by row.
@@ -57,6 +63,14 @@ struct DenseGrid {
     template <class Fn>
     std::size_t for_each_along(const Point& a, const Point& b, double len, double margin,
                                Fn&& fn) const {
+        return for_each_along_at(a, b, len, margin,
+                                 [&](std::size_t y, std::size_t x) { fn(y * nx + x); });
+    }
+
+    // The same, as fn(row, column).
+    template <class Fn>
+    std::size_t for_each_along_at(const Point& a, const Point& b, double len, double margin,
+                                  Fn&& fn) const {
         const double pieces_d = std::isfinite(len) ? std::ceil(len / cell) : 1.0;
         const std::size_t pieces = pieces_d > 1 ? static_cast<std::size_t>(pieces_d) : 1;
         for (std::size_t k = 0; k < pieces; ++k) {
@@ -65,8 +79,8 @@ struct DenseGrid {
             const Point p{a.x + (b.x - a.x) * t0, a.y + (b.y - a.y) * t0};
             const Point q =
                 k + 1 == pieces ? b : Point{a.x + (b.x - a.x) * t1, a.y + (b.y - a.y) * t1};
-            for_each_in_box(std::min(p.x, q.x) - margin, std::min(p.y, q.y) - margin,
-                            std::max(p.x, q.x) + margin, std::max(p.y, q.y) + margin, fn);
+            for_each_in_box_at(std::min(p.x, q.x) - margin, std::min(p.y, q.y) - margin,
+                               std::max(p.x, q.x) + margin, std::max(p.y, q.y) + margin, fn);
         }
         return pieces;
     }

@@ -95,14 +95,20 @@ std::uint32_t DirectedSegmentGrid::bucket(double dx, double dy) const {
 
 template <class Fn>
 void DirectedSegmentGrid::for_each_cell(const Point& a, const Point& b, Fn&& fn) {
-    scratch_.clear();
-    const std::size_t pieces = frame_.for_each_along(a, b, std::hypot(b.x - a.x, b.y - a.y), eps_,
-                                                     [&](std::size_t c) { scratch_.push_back(c); });
-    if (pieces > 1) {
-        std::sort(scratch_.begin(), scratch_.end());
-        scratch_.erase(std::unique(scratch_.begin(), scratch_.end()), scratch_.end());
+    // Most segments are one piece, whose cells come each once, straight to fn; the cells of
+    // longer ones are gathered as row and column side by side, then sorted to drop the repeats.
+    const double len = std::hypot(b.x - a.x, b.y - a.y);
+    if (!(len > frame_.cell)) {
+        frame_.for_each_along_at(a, b, len, eps_, fn);
+        return;
     }
-    for (std::size_t c : scratch_) fn(c / frame_.nx, c % frame_.nx);
+    scratch_.clear();
+    frame_.for_each_along_at(a, b, len, eps_, [&](std::size_t r, std::size_t c) {
+        scratch_.push_back(static_cast<std::uint64_t>(r) << 32 | c);
+    });
+    std::sort(scratch_.begin(), scratch_.end());
+    scratch_.erase(std::unique(scratch_.begin(), scratch_.end()), scratch_.end());
+    for (std::uint64_t rc : scratch_) fn(rc >> 32, rc & 0xFFFFFFFFu);
 }
 
 void DirectedSegmentGrid::build(const PathList& paths) {

@@ -80,7 +80,7 @@ class DirectedSegmentGrid {
     std::vector<std::uint64_t> cell_key_;
     std::vector<std::uint32_t> cell_begin_;
     std::vector<Entry> entries_;
-    std::vector<std::size_t> scratch_;
+    std::vector<std::uint64_t> scratch_;  // row << 32 | column
 };
 
 }  // namespace dxfclean::cleanup
