@@ -42,6 +42,7 @@ for n in "${sizes[@]}"; do
         [ "$chained" = 1 ] && [ "$step" != clean,check_overlap ] && input=$prev
         wall=
         for ((r = 0; r < repeat; ++r)); do
+            rm -f "$work/out.json"  # dropping the last output's pages is not the step's cost
             /usr/bin/time -f "%e %U %S %M" -o "$work/time" \
                 "$cli" run --steps "$step" "$input" "$work/out.json" >/dev/null
             read -r w u s m <"$work/time"
