@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "cleanup/index/rounding_margin.hpp"
 #include "cleanup/pass2.hpp"
@@ -16,23 +17,31 @@ namespace {
 double cell_for(double gate) {
     return margin::widened(gate, 0.01);
 }
-// Below this many entries the end grid is taken without looking at the other one.
+// Up to this many entries around a path, its neighbourhood is taken without looking further.
 constexpr std::size_t few = 16;
+
+// The frame of a grid of these points, or nothing when no grid can file them.
+std::optional<DenseGrid> point_frame(const std::vector<Point>& points, double min_cell,
+                                     std::size_t path_count) {
+    if (points.empty() || !(min_cell > 0) ||
+        path_count >= std::numeric_limits<std::uint32_t>::max())
+        return std::nullopt;
+    for (const Point& p : points)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;
+    const Extents box = points_box(points);
+    const double w = box.maxx - box.minx, h = box.maxy - box.miny;
+    if (!std::isfinite(w) || !std::isfinite(h)) return std::nullopt;
+    return DenseGrid::over(box.minx, box.miny, w, h, min_cell);
+}
 
 }  // namespace
 
 PathPointGrid::PathPointGrid(const std::vector<Point>& points,
                              const std::vector<std::uint32_t>& ids, double min_cell,
                              std::size_t path_count) {
-    if (points.empty() || !(min_cell > 0) ||
-        path_count >= std::numeric_limits<std::uint32_t>::max())
-        return;
-    for (const Point& p : points)
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
-    const Extents box = points_box(points);
-    const double w = box.maxx - box.minx, h = box.maxy - box.miny;
-    if (!std::isfinite(w) || !std::isfinite(h)) return;
-    frame_ = DenseGrid::over(box.minx, box.miny, w, h, min_cell);
+    const std::optional<DenseGrid> frame = point_frame(points, min_cell, path_count);
+    if (!frame) return;
+    frame_ = *frame;
     if (points.size() >= SparseCells::none) return;
     std::vector<std::uint32_t> cell_of(points.size());
     std::vector<std::uint32_t> fill;
@@ -101,7 +110,8 @@ DuplicateIndex::DuplicateIndex(const PathList& paths, const std::vector<PathSumm
       gate_(paths.size()),
       by_centroid_({}, {}, 0, 0),
       by_end_({}, {}, 0, 0),
-      by_middle_({}, {}, 0, 0) {
+      by_middle_({}, {}, 0, 0),
+      listed_(paths.size(), 0) {
     if (!(tol > 0 && std::isfinite(tol))) return;
     std::vector<Point> centroids, ends, middles;
     std::vector<std::uint32_t> centroid_ids, end_ids;
@@ -118,15 +128,76 @@ DuplicateIndex::DuplicateIndex(const PathList& paths, const std::vector<PathSumm
         gate_[i].middle = sample_at(paths[i].points, s.cum, s.length, 0.5);
         middles.push_back(gate_[i].middle);
         gate_[i].length = s.length;
+        gate_[i].filed = true;
         ends.push_back(gate_[i].first);
         ends.push_back(gate_[i].last);
         end_ids.push_back(static_cast<std::uint32_t>(i));
         end_ids.push_back(static_cast<std::uint32_t>(i));
     }
+    gates_ready_ = true;
+    list_quiet_paths(middles, centroid_ids);
+    bool all_listed = true;
+    for (std::size_t i = 0; i < count_ && all_listed; ++i)
+        all_listed = listed_[i] || paths[i].points.empty();
+    if (all_listed) return;
+    by_middle_ = PathPointGrid(middles, centroid_ids, cell_for(tol), count_);
     by_centroid_ = PathPointGrid(centroids, centroid_ids, cell_for(20 * tol), count_);
     by_end_ = PathPointGrid(ends, end_ids, cell_for(tol), count_);
-    by_middle_ = PathPointGrid(middles, centroid_ids, cell_for(tol), count_);
-    gates_ready_ = true;
+}
+
+void DuplicateIndex::list_quiet_paths(const std::vector<Point>& middles,
+                                      const std::vector<std::uint32_t>& ids) {
+    // The middles sorted by their cell in the frame the middle grid would use: the 3 x 3 cells
+    // around a middle are three runs of this order, one per row, and as the paths are taken in
+    // this order each run only moves forward. No table is looked up at all.
+    const std::optional<DenseGrid> frame = point_frame(middles, cell_for(tol_), count_);
+    if (!frame) return;
+    struct Place {
+        std::size_t cell;
+        std::uint32_t path;
+        bool operator<(const Place& o) const {
+            return cell < o.cell || (cell == o.cell && path < o.path);
+        }
+    };
+    std::vector<Place> order(middles.size());
+    for (std::size_t k = 0; k < middles.size(); ++k) order[k] = {frame->cell_of(middles[k]), ids[k]};
+    std::sort(order.begin(), order.end());
+    const std::size_t nx = frame->nx, ny = frame->ny;
+    std::size_t run_begin[3] = {0, 0, 0}, run_end[3] = {0, 0, 0};
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
+    for (const Place& q : order) {
+        const std::size_t x = q.cell % nx, y = q.cell / nx;
+        std::size_t crowd = 0;
+        for (std::size_t r = 0; r < 3; ++r) {
+            std::size_t& a = run_begin[r];
+            std::size_t& b = run_end[r];
+            if ((r == 0 && y == 0) || (r == 2 && y + 1 >= ny)) {
+                a = b = std::max(a, b);  // no such row: an empty run
+                continue;
+            }
+            const std::size_t row = y + r - 1;
+            const std::size_t first = row * nx + (x == 0 ? 0 : x - 1);
+            const std::size_t last = row * nx + std::min(x + 1, nx - 1);
+            while (a < order.size() && order[a].cell < first) ++a;
+            b = std::max(a, b);
+            while (b < order.size() && order[b].cell <= last) ++b;
+            crowd += b - a;
+        }
+        if (crowd > few) continue;
+        const std::uint32_t i = q.path;
+        listed_[i] = 1;
+        for (std::size_t r = 0; r < 3; ++r)
+            for (std::size_t e = run_begin[r]; e < run_end[r]; ++e) {
+                const std::uint32_t j = order[e].path;
+                if (j > i && may_match(i, j)) pairs.emplace_back(i, j);
+            }
+    }
+    std::sort(pairs.begin(), pairs.end());
+    list_begin_.assign(count_ + 1, 0);
+    for (const auto& [i, j] : pairs) ++list_begin_[i + 1];
+    for (std::size_t i = 0; i < count_; ++i) list_begin_[i + 1] += list_begin_[i];
+    list_.reserve(pairs.size());
+    for (const auto& [i, j] : pairs) list_.push_back(j);
 }
 
 bool DuplicateIndex::may_match(std::size_t i, std::size_t j) const {
@@ -149,6 +220,11 @@ bool DuplicateIndex::may_match(std::size_t i, std::size_t j) const {
 void DuplicateIndex::candidates(std::size_t i, const std::vector<char>& marked,
                                 std::vector<std::size_t>& out) {
     out.clear();
+    if (listed_[i]) {
+        for (std::uint32_t k = list_begin_[i]; k < list_begin_[i + 1]; ++k)
+            if (!marked[list_[k]]) out.push_back(list_[k]);
+        return;
+    }
     struct Choice {
         PathPointGrid* grid;
         PathPointGrid::Around around;

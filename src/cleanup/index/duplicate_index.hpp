@@ -5,8 +5,9 @@
 // within 20 tol. Three grids file the paths by these points. The middles come first: the pieces
 // of a broken outline share their ends, so an end's neighbourhood holds every piece that meets
 // there, while two pieces share a middle only when they lie on each other. Where the middles
-// crowd, the smallest of the three neighbourhoods gives the candidates, which are then compared in
-// ascending index exactly as a loop over all later paths would compare them.
+// crowd, the smallest of the three neighbourhoods gives the candidates (the other two grids are
+// only built when some path needs them). The candidates are then compared in ascending index
+// exactly as a loop over all later paths would compare them.
 
 #include <cstddef>
 #include <cstdint>
@@ -78,6 +79,12 @@ class DuplicateIndex {
     bool may_match(std::size_t i, std::size_t j) const;
 
   private:
+    // Works out the candidates of every path whose middle has few neighbours, before the search
+    // starts, in the order of the middles' places: neighbouring paths read the same gates, which
+    // then stay in the cache, where the search in path order would fetch them, and the cells of
+    // a grid, from anywhere in memory for every path. middles[k] belongs to path ids[k].
+    void list_quiet_paths(const std::vector<Point>& middles, const std::vector<std::uint32_t>& ids);
+
     std::size_t count_ = 0;
     double tol_ = 0;
     bool gates_ready_ = false;
@@ -85,11 +92,15 @@ class DuplicateIndex {
     struct Gate {
         Point centroid, first, last, middle;
         double length = 0;
+        bool filed = false;  // a path with points, in the grids
     };
     std::vector<Gate> gate_;
     PathPointGrid by_centroid_;
     PathPointGrid by_end_;  // first and last samples
     PathPointGrid by_middle_;
+    // Paths with listed candidates, and those candidates: ascending, all j > i passing may_match.
+    std::vector<char> listed_;
+    std::vector<std::uint32_t> list_begin_, list_;
 };
 
 }  // namespace dxfclean::cleanup
