@@ -362,6 +362,20 @@ TEST(FindNearest, ChoosesByDistanceThenDirection) {
     EXPECT_EQ(grid.find_nearest({10, 0}, std::nullopt, none).index, 1u);
 }
 
+TEST(EndpointGrid, EqualDistancesGoToThePathTheNeighbourWalkMeetsFirst) {
+    // Cells are 2 wide (tol 1). Around (1.5, 1.5) only cells to the right and above can hold an
+    // end within tol, yet the walk over the nine neighbouring cells meets path 1 first: its far
+    // end lies in the cell below left. With no direction, the first of two equally near ends
+    // met wins.
+    const std::vector<Point> a{{1.5, 1.0}, {1.5, 10.0}};   // near end in the centre cell
+    const std::vector<Point> b{{1.5, 2.0}, {-0.5, -0.5}};  // near end above, far end below left
+    cleanup::detail::EndpointGrid grid({&a, &b}, 1.0);
+    const std::vector<char> none(2, 0);
+    const auto got = grid.find_nearest({1.5, 1.5}, std::nullopt, none);
+    EXPECT_EQ(got.index, 1u);
+    EXPECT_FALSE(got.reversed);
+}
+
 TEST(MergeOpenpath, MatchesPlainLoopsOnLongChainsWithIntruders) {
     // A spiral cut into pieces with small gaps, reversed and shuffled, and straight intruders
     // that start at piece ends and cut across many turns: joining rebuilds chains of thousands

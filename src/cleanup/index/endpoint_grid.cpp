@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cleanup/index/rounding_margin.hpp"
 #include "model/grid.hpp"
 
 namespace dxfclean::cleanup::detail {
@@ -102,7 +103,24 @@ Nearest EndpointGrid::find_nearest(const Point& target, const std::optional<Poin
         d = std::hypot(dx, dy);
         return d <= tol_;
     };
-    for_each_neighbour(cell_key(target, cell_size_), [&](const CellKey& key) {
+    // Ends within tol lie in the cells that the box target +- tol touches, at most two of the
+    // three in each direction since a cell is at least 2 tol wide; the others are passed over.
+    // A path is still placed where the walk over all nine would have met it first: at the
+    // first of the cells its ends are filed under, then by index.
+    const CellKey centre = cell_key(target, cell_size_);
+    const double m = margin::positions(std::abs(target.x) + std::abs(target.y) + tol_);
+    const bool left =
+        std::floor((target.x - tol_ - m) / cell_size_) < static_cast<double>(centre.ix);
+    const bool right =
+        std::floor((target.x + tol_ + m) / cell_size_) > static_cast<double>(centre.ix);
+    const bool below =
+        std::floor((target.y - tol_ - m) / cell_size_) < static_cast<double>(centre.iy);
+    const bool above =
+        std::floor((target.y + tol_ + m) / cell_size_) > static_cast<double>(centre.iy);
+    for_each_neighbour(centre, [&](const CellKey& key) {
+        if ((key.ix < centre.ix && !left) || (key.ix > centre.ix && !right) ||
+            (key.iy < centre.iy && !below) || (key.iy > centre.iy && !above))
+            return;
         const CellEnds* s = cells_.find(key);
         if (!s) return;
         for_each_in(*s, [&](std::uint32_t j) {
@@ -117,6 +135,18 @@ Nearest EndpointGrid::find_nearest(const Point& target, const std::optional<Poin
     });
     if (found_.empty()) return {};
     if (found_.size() == 1) return {found_[0].index, found_[0].reversed};
+    auto rank = [&](const CellKey& key) {
+        const std::int64_t dx = key.ix - centre.ix, dy = key.iy - centre.iy;
+        if (dx < -1 || dx > 1 || dy < -1 || dy > 1) return std::int64_t{9};
+        return (dx + 1) * 3 + (dy + 1);
+    };
+    for (Candidate& c : found_) {
+        const Ends& e = ends_[c.index];
+        c.met = std::min(rank(cell_key(e.first, cell_size_)), rank(cell_key(e.last, cell_size_)));
+    }
+    std::stable_sort(found_.begin(), found_.end(), [](const Candidate& a, const Candidate& b) {
+        return a.met < b.met || (a.met == b.met && a.index < b.index);
+    });
     double min_dist = found_[0].dist;
     for (const Candidate& c : found_) min_dist = std::min(min_dist, c.dist);
     const double limit = min_dist + tol_ * 0.1;
