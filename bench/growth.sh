@@ -20,15 +20,7 @@ while [ $# -gt 0 ]; do
         *) break ;;
     esac
 done
-build=${1:-build/release}
-shift || true
-sizes=("$@")
-[ ${#sizes[@]} -gt 0 ] || sizes=(16000 64000 256000)
-cli=$build/dxfclean-cli
-gen=$build/generate_messy_tool
-for tool in "$cli" "$gen"; do
-    [ -x "$tool" ] || { echo "missing $tool: build dxfclean-cli and generate_messy_tool" >&2; exit 2; }
-done
+source "$(dirname "$0")/sheet_args.sh" "$@"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -6,12 +6,7 @@
 # and runs the steps in the order of the optimisation run, each on the output of the one before.
 #   bench/step_instructions.sh [BUILD_DIR] [SIZES...]   (needs valgrind: apt-get install valgrind)
 set -euo pipefail
-build=${1:-build/release}
-shift || true
-sizes=("$@")
-[ ${#sizes[@]} -gt 0 ] || sizes=(16000 64000 256000)
-cli=$build/dxfclean-cli
-gen=$build/generate_messy_tool
+source "$(dirname "$0")/sheet_args.sh" "$@"
 command -v valgrind >/dev/null || { echo "valgrind is missing: apt-get install valgrind" >&2; exit 2; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
