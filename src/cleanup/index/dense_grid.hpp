@@ -33,15 +33,9 @@ struct DenseGrid {
     std::size_t row(double y) const { return clamped(std::floor((y - miny) / cell), ny); }
     std::size_t cell_of(const Point& p) const { return row(p.y) * nx + column(p.x); }
 
-    // Calls fn(cell) for every cell of the box [x0, x1] x [y0, y1], row by row.
+    // Calls fn(row, column) for every cell of the box [x0, x1] x [y0, y1], row by row.
     template <class Fn>
     void for_each_in_box(double x0, double y0, double x1, double y1, Fn&& fn) const {
-        for_each_in_box_at(x0, y0, x1, y1, [&](std::size_t y, std::size_t x) { fn(y * nx + x); });
-    }
-
-    // The same, as fn(row, column).
-    template <class Fn>
-    void for_each_in_box_at(double x0, double y0, double x1, double y1, Fn&& fn) const {
         const std::size_t c0 = column(x0), c1 = column(x1), r1 = row(y1);
         for (std::size_t y = row(y0); y <= r1; ++y)
             for (std::size_t x = c0; x <= c1; ++x) fn(y, x);
@@ -79,8 +73,8 @@ struct DenseGrid {
             const Point p{a.x + (b.x - a.x) * t0, a.y + (b.y - a.y) * t0};
             const Point q =
                 k + 1 == pieces ? b : Point{a.x + (b.x - a.x) * t1, a.y + (b.y - a.y) * t1};
-            for_each_in_box_at(std::min(p.x, q.x) - margin, std::min(p.y, q.y) - margin,
-                               std::max(p.x, q.x) + margin, std::max(p.y, q.y) + margin, fn);
+            for_each_in_box(std::min(p.x, q.x) - margin, std::min(p.y, q.y) - margin,
+                            std::max(p.x, q.x) + margin, std::max(p.y, q.y) + margin, fn);
         }
         return pieces;
     }

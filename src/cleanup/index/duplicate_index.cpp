@@ -114,44 +114,39 @@ DuplicateIndex::DuplicateIndex(const PathList& paths, const std::vector<PathSumm
       listed_(paths.size(), 0) {
     if (!(tol > 0 && std::isfinite(tol))) return;
     std::vector<Point> centroids, ends, middles;
-    std::vector<std::uint32_t> centroid_ids, end_ids;
+    std::vector<std::uint32_t> path_ids, end_ids;
     for (std::size_t i = 0; i < count_; ++i) {
         if (paths[i].points.empty()) continue;
         const PathSummary& s = sums[i];
         if (!std::isfinite(s.length)) return;
         gate_[i].centroid = {s.cx, s.cy};
         centroids.push_back(gate_[i].centroid);
-        centroid_ids.push_back(static_cast<std::uint32_t>(i));
+        path_ids.push_back(static_cast<std::uint32_t>(i));
         // The samples the first comparison of a pair looks at: t = 0 against t = 0 or t = 1.
         gate_[i].first = sample_at(paths[i].points, s.cum, s.length, 0.0);
         gate_[i].last = sample_at(paths[i].points, s.cum, s.length, 1.0);
         gate_[i].middle = sample_at(paths[i].points, s.cum, s.length, 0.5);
         middles.push_back(gate_[i].middle);
         gate_[i].length = s.length;
-        gate_[i].filed = true;
         ends.push_back(gate_[i].first);
         ends.push_back(gate_[i].last);
         end_ids.push_back(static_cast<std::uint32_t>(i));
         end_ids.push_back(static_cast<std::uint32_t>(i));
     }
     gates_ready_ = true;
-    list_quiet_paths(middles, centroid_ids);
-    bool all_listed = true;
-    for (std::size_t i = 0; i < count_ && all_listed; ++i)
-        all_listed = listed_[i] || paths[i].points.empty();
-    if (all_listed) return;
-    by_middle_ = PathPointGrid(middles, centroid_ids, cell_for(tol), count_);
-    by_centroid_ = PathPointGrid(centroids, centroid_ids, cell_for(20 * tol), count_);
+    if (list_quiet_paths(middles, path_ids) == path_ids.size()) return;
+    by_middle_ = PathPointGrid(middles, path_ids, cell_for(tol), count_);
+    by_centroid_ = PathPointGrid(centroids, path_ids, cell_for(20 * tol), count_);
     by_end_ = PathPointGrid(ends, end_ids, cell_for(tol), count_);
 }
 
-void DuplicateIndex::list_quiet_paths(const std::vector<Point>& middles,
-                                      const std::vector<std::uint32_t>& ids) {
+std::size_t DuplicateIndex::list_quiet_paths(const std::vector<Point>& middles,
+                                             const std::vector<std::uint32_t>& ids) {
     // The middles sorted by their cell in the frame the middle grid would use: the 3 x 3 cells
     // around a middle are three runs of this order, one per row, and as the paths are taken in
     // this order each run only moves forward. No table is looked up at all.
     const std::optional<DenseGrid> frame = point_frame(middles, cell_for(tol_), count_);
-    if (!frame) return;
+    if (!frame) return 0;
     struct Place {
         std::size_t cell;
         std::uint32_t path;
@@ -165,6 +160,7 @@ void DuplicateIndex::list_quiet_paths(const std::vector<Point>& middles,
     const std::size_t nx = frame->nx, ny = frame->ny;
     std::size_t run_begin[3] = {0, 0, 0}, run_end[3] = {0, 0, 0};
     std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
+    std::size_t listed = 0;
     for (const Place& q : order) {
         const std::size_t x = q.cell % nx, y = q.cell / nx;
         std::size_t crowd = 0;
@@ -186,6 +182,7 @@ void DuplicateIndex::list_quiet_paths(const std::vector<Point>& middles,
         if (crowd > few) continue;
         const std::uint32_t i = q.path;
         listed_[i] = 1;
+        ++listed;
         for (std::size_t r = 0; r < 3; ++r)
             for (std::size_t e = run_begin[r]; e < run_end[r]; ++e) {
                 const std::uint32_t j = order[e].path;
@@ -198,6 +195,7 @@ void DuplicateIndex::list_quiet_paths(const std::vector<Point>& middles,
     for (std::size_t i = 0; i < count_; ++i) list_begin_[i + 1] += list_begin_[i];
     list_.reserve(pairs.size());
     for (const auto& [i, j] : pairs) list_.push_back(j);
+    return listed;
 }
 
 bool DuplicateIndex::may_match(std::size_t i, std::size_t j) const {

@@ -82,8 +82,10 @@ class DuplicateIndex {
     // Works out the candidates of every path whose middle has few neighbours, before the search
     // starts, in the order of the middles' places: neighbouring paths read the same gates, which
     // then stay in the cache, where the search in path order would fetch them, and the cells of
-    // a grid, from anywhere in memory for every path. middles[k] belongs to path ids[k].
-    void list_quiet_paths(const std::vector<Point>& middles, const std::vector<std::uint32_t>& ids);
+    // a grid, from anywhere in memory for every path. middles[k] belongs to path ids[k]. Returns
+    // how many paths it listed.
+    std::size_t list_quiet_paths(const std::vector<Point>& middles,
+                                 const std::vector<std::uint32_t>& ids);
 
     std::size_t count_ = 0;
     double tol_ = 0;
@@ -92,7 +94,6 @@ class DuplicateIndex {
     struct Gate {
         Point centroid, first, last, middle;
         double length = 0;
-        bool filed = false;  // a path with points, in the grids
     };
     std::vector<Gate> gate_;
     PathPointGrid by_centroid_;
