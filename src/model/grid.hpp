@@ -43,4 +43,11 @@ void for_each_neighbour(const CellKey& key, Fn&& fn) {
         for (std::int64_t dy = -1; dy <= 1; ++dy) fn(CellKey{key.ix + dx, key.iy + dy});
 }
 
+// Where for_each_neighbour(centre, ...) comes to `key`: 0 to 8, or 9 past the neighbourhood.
+inline int neighbour_rank(const CellKey& centre, const CellKey& key) {
+    const std::int64_t dx = key.ix - centre.ix, dy = key.iy - centre.iy;
+    if (dx < -1 || dx > 1 || dy < -1 || dy > 1) return 9;
+    return static_cast<int>((dx + 1) * 3 + (dy + 1));
+}
+
 }  // namespace dxfclean

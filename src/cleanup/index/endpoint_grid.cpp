@@ -135,14 +135,10 @@ Nearest EndpointGrid::find_nearest(const Point& target, const std::optional<Poin
     });
     if (found_.empty()) return {};
     if (found_.size() == 1) return {found_[0].index, found_[0].reversed};
-    auto rank = [&](const CellKey& key) {
-        const std::int64_t dx = key.ix - centre.ix, dy = key.iy - centre.iy;
-        if (dx < -1 || dx > 1 || dy < -1 || dy > 1) return std::int64_t{9};
-        return (dx + 1) * 3 + (dy + 1);
-    };
     for (Candidate& c : found_) {
         const Ends& e = ends_[c.index];
-        c.met = std::min(rank(cell_key(e.first, cell_size_)), rank(cell_key(e.last, cell_size_)));
+        c.met = std::min(neighbour_rank(centre, cell_key(e.first, cell_size_)),
+                         neighbour_rank(centre, cell_key(e.last, cell_size_)));
     }
     std::stable_sort(found_.begin(), found_.end(), [](const Candidate& a, const Candidate& b) {
         return a.met < b.met || (a.met == b.met && a.index < b.index);

@@ -34,7 +34,7 @@ class EndpointGrid {
         std::size_t index;
         bool reversed;
         double dist;
-        std::int64_t met = 0;  // rank of the first neighbouring cell the path is filed under
+        int met = 0;  // neighbour_rank of the first neighbouring cell the path is filed under
     };
     // The ends of an open path, read without following its point vector.
     struct Ends {
