@@ -83,7 +83,8 @@ EndOverlap check_end_overlap(const std::vector<Point>& pts_a, const std::vector<
                              tol);
 }
 
-int trim_overlap(PathList& paths, std::size_t idx_a, std::size_t idx_b, double tol) {
+int trim_overlap(PathList& paths, std::size_t idx_a, std::size_t idx_b, double tol,
+                 unsigned attempts) {
     const std::vector<Point>& pa = paths[idx_a].points;
     const std::vector<Point>& pb = paths[idx_b].points;
     const std::size_t na = pa.size(), nb = pb.size();
@@ -91,6 +92,7 @@ int trim_overlap(PathList& paths, std::size_t idx_a, std::size_t idx_b, double t
     const std::size_t max_a = std::min<std::size_t>(na - 1, 50);
     const std::size_t max_b = std::min<std::size_t>(nb - 1, 10);
     for (int attempt = 0; attempt < 4; ++attempt) {
+        if (!(attempts >> attempt & 1u)) continue;
         const bool from_end = attempt < 2;
         const PointsView a{&pa, !from_end};
         const PointsView b{&pb, attempt % 2 == 1};

@@ -15,8 +15,14 @@ struct TrimCounts {
 // Cuts doubled end stretches off open paths.
 TrimCounts pass3(PathList& paths);
 
+// The four attempts of a trim, in the order they are made: path a's last end against path b
+// forward, then against b reversed, then a's first end against b forward and reversed.
+constexpr unsigned kAllTrimAttempts = 0xF;
+
 // Trims path idx_a against path idx_b; returns max(points removed, 1) when it trims, else 0.
-int trim_overlap(PathList& paths, std::size_t idx_a, std::size_t idx_b, double tol);
+// `attempts` (bit k: attempt k) leaves out attempts known to find nothing.
+int trim_overlap(PathList& paths, std::size_t idx_a, std::size_t idx_b, double tol,
+                 unsigned attempts = kAllTrimAttempts);
 
 struct EndOverlap {
     std::size_t count = 0;    // whole segments at the end of pts_a that are covered

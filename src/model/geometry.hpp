@@ -65,4 +65,22 @@ struct CellKeyHash {
     std::size_t operator()(const CellKey& k) const noexcept { return cell_hash(k.ix, k.iy); }
 };
 
+// A hash for tables read around a point, cell after neighbouring cell: the cells of one square
+// block of 2^Bits x 2^Bits share a run of slots, in Morton order so that a 2 x 2 neighbourhood
+// sits side by side, while cell_hash spreads the blocks as it spreads cells. Neighbouring lookups
+// then find their slots in the same few cache lines.
+template <unsigned Bits>
+struct BlockCellHash {
+    std::size_t operator()(const CellKey& k) const noexcept {
+        const auto x = static_cast<std::uint64_t>(k.ix), y = static_cast<std::uint64_t>(k.iy);
+        std::uint64_t inside = 0;
+        for (unsigned b = 0; b < Bits; ++b)
+            inside |= (x >> b & 1u) << (2 * b) | (y >> b & 1u) << (2 * b + 1);
+        // Shifting the two's complement keeps floor division for negative cells.
+        const auto block = cell_hash(static_cast<std::int64_t>(x >> Bits),
+                                     static_cast<std::int64_t>(y >> Bits));
+        return static_cast<std::size_t>(block << (2 * Bits) | inside);
+    }
+};
+
 }  // namespace dxfclean

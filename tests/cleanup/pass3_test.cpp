@@ -5,7 +5,9 @@
 #include <cmath>
 #include <vector>
 
+#include "cleanup/trim/end_overlap.hpp"
 #include "far_from_origin.hpp"
+#include "model/bbox.hpp"
 #include "reference_drawings.hpp"
 #include "reference_passes.hpp"
 
@@ -129,4 +131,33 @@ TEST(Pass3, MatchesThePlainCandidateLoop) {
     }
     reference::expect_same_far_from_origin([](PathList& p) { cleanup::pass3(p); },
                                            [](PathList& p) { reference::pass3(p); });
+}
+
+TEST(Pass3, TheFilterNamesEveryAttemptThatTrims) {
+    // A turn makes only the attempts the filter names: each attempt that trims on its own must
+    // be among them, and the filter names none exactly when it rules the pair out.
+    int trims[4] = {};
+    for (std::uint64_t seed = 1; seed <= 120; ++seed) {
+        const PathList paths = reference::random_drawing(seed, 40);
+        const double tol = get_bbox_tol(paths).tol;
+        cleanup::TrimFilter filter(tol);
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            if (paths[i].closed || paths[i].points.size() < 2) continue;
+            const bool ends = filter.set_trimmed(paths[i].points);
+            for (std::size_t j = 0; j < paths.size(); ++j) {
+                if (j == i || paths[j].points.size() < 2) continue;
+                const Extents box = cleanup::reference_box(paths[j].points);
+                const unsigned named = ends ? filter.attempts(paths[j].points, box) : 0u;
+                ASSERT_EQ(named != 0, ends && filter.may_trim(paths[j].points, box));
+                for (int k = 0; k < 4; ++k) {
+                    PathList alone = paths;
+                    if (cleanup::trim_overlap(alone, i, j, tol, 1u << k) == 0) continue;
+                    ++trims[k];
+                    ASSERT_TRUE(named >> k & 1u) << "seed " << seed << " paths " << i << ", " << j
+                                                 << " attempt " << k;
+                }
+            }
+        }
+    }
+    for (int k = 0; k < 4; ++k) EXPECT_GT(trims[k], 0) << "attempt " << k << " never trimmed";
 }

@@ -202,21 +202,10 @@ void DirectedSegmentGrid::near(const Point& at, const Point& direction, double r
     if (!enabled_) return;
     // The buckets next to the direction's own, the last neighbouring the first.
     const std::uint32_t b = bucket(direction.x, direction.y);
-    std::uint32_t ranges[2][2] = {{0, 0}, {1, 0}};  // inclusive; the second may stay empty
-    std::size_t range_count = 1;
-    if (buckets_ > 1) {
-        if (b == 0) {
-            ranges[0][0] = 0, ranges[0][1] = 1;
-            ranges[1][0] = ranges[1][1] = buckets_ - 1;
-            range_count = 2;
-        } else if (b + 1 == buckets_) {
-            ranges[0][0] = b - 1, ranges[0][1] = b;
-            ranges[1][0] = ranges[1][1] = 0;
-            range_count = 2;
-        } else {
-            ranges[0][0] = b - 1, ranges[0][1] = b + 1;
-        }
-    }
+    auto admissible = [&](std::uint32_t k) {
+        const std::uint32_t d = k > b ? k - b : b - k;
+        return buckets_ == 1 || d <= 1 || d + 1 == buckets_;
+    };
     const double length2 = direction.x * direction.x + direction.y * direction.y;
     const double r = reach + margin::positions(magnitude_);
     const Probe probe{at, direction, length2, r * r,
@@ -224,19 +213,18 @@ void DirectedSegmentGrid::near(const Point& at, const Point& direction, double r
     const std::size_t c0 = frame_.column(at.x - reach - eps_),
                       c1 = frame_.column(at.x + reach + eps_);
     const std::size_t r0 = frame_.row(at.y - reach - eps_), r1 = frame_.row(at.y + reach + eps_);
+    // One search per row, for the first cell of column c0: the cells of the two or three columns
+    // up to c1 follow it in order, a cell per occupied bucket of each column.
+    const std::uint64_t first_key = key(c0, 0), last_key = key(c1, buckets_ - 1);
     for (std::size_t row = r0; row <= r1; ++row) {
-        const auto row_first = cell_key_.begin() + row_cells_[row];
         const auto row_last = cell_key_.begin() + row_cells_[row + 1];
-        for (std::size_t col = c0; col <= c1; ++col)
-            for (std::size_t k = 0; k < range_count; ++k) {
-                const std::uint64_t last = key(col, ranges[k][1]);
-                for (auto cell = std::lower_bound(row_first, row_last, key(col, ranges[k][0]));
-                     cell != row_last && *cell <= last; ++cell) {
-                    const std::size_t c = static_cast<std::size_t>(cell - cell_key_.begin());
-                    for (std::uint32_t i = cell_begin_[c]; i < cell_begin_[c + 1]; ++i)
-                        if (may_cover(entries_[i], probe)) out.push_back(entries_[i].path);
-                }
-            }
+        for (auto cell = std::lower_bound(cell_key_.begin() + row_cells_[row], row_last, first_key);
+             cell != row_last && *cell <= last_key; ++cell) {
+            if (!admissible(static_cast<std::uint32_t>(*cell & bucket_mask))) continue;
+            const std::size_t c = static_cast<std::size_t>(cell - cell_key_.begin());
+            for (std::uint32_t i = cell_begin_[c]; i < cell_begin_[c + 1]; ++i)
+                if (may_cover(entries_[i], probe)) out.push_back(entries_[i].path);
+        }
     }
 }
 

@@ -58,6 +58,7 @@ class DirectedSegmentGrid {
     // The quick test: false only when the entry's segment cannot cover the probe's end.
     bool may_cover(const Entry& e, const Probe& probe) const;
     std::uint32_t bucket(double dx, double dy) const;
+    static constexpr std::uint64_t bucket_mask = (std::uint64_t{1} << 20) - 1;
     static std::uint64_t key(std::size_t col, std::uint32_t bucket) {
         return static_cast<std::uint64_t>(col) << 20 | bucket;
     }

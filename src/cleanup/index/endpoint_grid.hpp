@@ -56,7 +56,7 @@ class EndpointGrid {
 
     std::vector<Ends> ends_;
     double tol_, cell_size_;
-    FlatKeyMap<CellKey, CellEnds, CellKeyHash> cells_;
+    FlatKeyMap<CellKey, CellEnds, BlockCellHash<3>> cells_;
     std::vector<std::vector<std::uint32_t>> large_;
     std::vector<std::uint32_t> visited_;
     std::uint32_t stamp_ = 0;

@@ -53,6 +53,10 @@ class TrimFilter {
     bool set_ends(const PathEnds& ends);
     // `ref_box` is reference_box(pts_j): a cheap first test before the segments are looked at.
     bool may_trim(const std::vector<Point>& pts_j, const Extents& ref_box) const;
+    // The attempts of trim_overlap(i, j) that may trim (bit k: attempt k): an attempt can only
+    // trim when a reference segment on its side of path j covers its end segment of path i up to
+    // the outer end. Zero exactly when may_trim is false.
+    unsigned attempts(const std::vector<Point>& pts_j, const Extents& ref_box) const;
 
   private:
     using End = TrimEnd;

@@ -84,4 +84,22 @@ bool TrimFilter::may_trim(const std::vector<Point>& pts, const Extents& ref_box)
     return false;
 }
 
+unsigned TrimFilter::attempts(const std::vector<Point>& pts, const Extents& ref_box) const {
+    const std::size_t n = pts.size();
+    if (n < 2) return 0;
+    const bool last = near_box(last_, ref_box), first = near_box(first_, ref_box);
+    if (!last && !first) return 0;
+    const std::size_t refs = std::min<std::size_t>(n - 1, 10);
+    unsigned found = 0;
+    // The attempts read path j forward (its first `refs` segments) or reversed (its last ones).
+    auto test = [&](std::size_t k, unsigned last_bit, unsigned first_bit) {
+        if (last && !(found & last_bit) && covers(last_, pts[k], pts[k + 1])) found |= last_bit;
+        if (first && !(found & first_bit) && covers(first_, pts[k], pts[k + 1]))
+            found |= first_bit;
+    };
+    for (std::size_t k = 0; k < refs; ++k) test(k, 1u, 4u);
+    for (std::size_t k = n - 1 - refs; k + 1 < n; ++k) test(k, 2u, 8u);
+    return found;
+}
+
 }  // namespace dxfclean::cleanup

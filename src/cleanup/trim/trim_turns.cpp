@@ -163,10 +163,11 @@ long long TrimTurns::run(std::size_t i) {
 }
 
 TrimTurns::Outcome TrimTurns::try_trim(std::size_t i, std::size_t j) {
-    if (paths_[j].points.size() < 2 || !filter_.may_trim(paths_[j].points, ref_boxes_[j]))
-        return Outcome::kept;
+    if (paths_[j].points.size() < 2) return Outcome::kept;
+    const unsigned attempts = filter_.attempts(paths_[j].points, ref_boxes_[j]);
+    if (attempts == 0) return Outcome::kept;
     const std::size_t points_before = paths_[i].points.size();
-    const int removed = trim_overlap(paths_, i, j, tol_);
+    const int removed = trim_overlap(paths_, i, j, tol_, attempts);
     if (removed == 0) return Outcome::kept;
     total_ += removed;
     ++counts_.ends_trimmed;
