@@ -22,7 +22,7 @@ std::vector<double> cumul(const std::vector<Point>& points) {
     return cum;
 }
 
-Point sample_at(const std::vector<Point>& points, const std::vector<double>& cum, double total_len,
+Point sample_at(const std::vector<Point>& points, std::span<const double> cum, double total_len,
                 double t) {
     if (points.empty()) return {};
     if (total_len == 0.0) return points.front();
@@ -81,12 +81,25 @@ bool paths_match(const PathSummary& a, const PathSummary& b, const PathList& pat
     return same_course(a, b, paths, ia, ib, tol);
 }
 
-std::vector<PathSummary> summarize(const PathList& paths) {
-    std::vector<PathSummary> out(paths.size());
+PathSummaries summarize(const PathList& paths) {
+    PathSummaries out;
+    std::size_t total = 0;
+    for (const Path& p : paths) total += p.points.size();
+    out.cum_buffer.reserve(total);  // never moves while the spans are taken
+    out.of_path.resize(paths.size());
     for (std::size_t i = 0; i < paths.size(); ++i) {
         const auto& pts = paths[i].points;
-        PathSummary& s = out[i];
-        s.cum = cumul(pts);
+        PathSummary& s = out.of_path[i];
+        const std::size_t begin = out.cum_buffer.size();
+        if (!pts.empty()) {
+            // The sums of cumul(), in its order.
+            out.cum_buffer.push_back(0.0);
+            for (std::size_t k = 1; k < pts.size(); ++k)
+                out.cum_buffer.push_back(
+                    out.cum_buffer.back() +
+                    std::hypot(pts[k].x - pts[k - 1].x, pts[k].y - pts[k - 1].y));
+        }
+        s.cum = std::span<const double>(out.cum_buffer.data() + begin, pts.size());
         s.length = s.cum.empty() ? 0.0 : s.cum.back();
         const Point c = centroid(pts);
         s.cx = c.x;
@@ -97,7 +110,8 @@ std::vector<PathSummary> summarize(const PathList& paths) {
 
 std::size_t remove_dup(PathList& paths, double tol) {
     if (paths.empty()) return 0;
-    const std::vector<PathSummary> sums = summarize(paths);
+    const PathSummaries summaries = summarize(paths);
+    const std::vector<PathSummary>& sums = summaries.of_path;
     const std::size_t n = paths.size();
     std::vector<char> marked(n, 0);
     DuplicateIndex index(paths, sums, tol);

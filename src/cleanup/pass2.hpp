@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "model/geometry.hpp"
@@ -15,7 +16,7 @@ std::size_t remove_dup(PathList& paths, double tol);
 std::vector<double> cumul(const std::vector<Point>& points);
 
 // The point at fraction t of the length along `points`.
-Point sample_at(const std::vector<Point>& points, const std::vector<double>& cum, double total_len,
+Point sample_at(const std::vector<Point>& points, std::span<const double> cum, double total_len,
                 double t);
 
 }  // namespace dxfclean::cleanup

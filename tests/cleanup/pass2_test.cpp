@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "cleanup/index/duplicate_index.hpp"
 #include "far_from_origin.hpp"
 #include "model/bbox.hpp"
 #include "reference_drawings.hpp"
@@ -40,8 +41,15 @@ TEST(Pass2, CumulativeLengthsAndSamples) {
         EXPECT_NEAR(p.x, c.expected.x, 1e-12) << c.t;
         EXPECT_NEAR(p.y, c.expected.y, 1e-12) << c.t;
     }
-    EXPECT_EQ(cleanup::sample_at({{1, 2}, {1, 2}}, {0, 0}, 0, 0.7), (Point{1, 2}));
+    EXPECT_EQ(cleanup::sample_at({{1, 2}, {1, 2}}, std::vector<double>{0, 0}, 0, 0.7), (Point{1, 2}));
     EXPECT_EQ(cleanup::cumul({}), std::vector<double>{});
+    // The summaries' shared buffer holds each path's own cumulative lengths.
+    const PathList paths{open(pts), open({}), open({{1, 1}, {4, 5}})};
+    const cleanup::PathSummaries sums = cleanup::summarize(paths);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const auto& cum_i = sums.of_path[i].cum;
+        EXPECT_EQ(std::vector<double>(cum_i.begin(), cum_i.end()), cleanup::cumul(paths[i].points));
+    }
 }
 
 TEST(Pass2, KeepsTheRicherOfTwoDuplicates) {

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "cleanup/index/dense_grid.hpp"
@@ -20,13 +21,20 @@
 namespace dxfclean::cleanup {
 
 struct PathSummary {
-    std::vector<double> cum;
+    std::span<const double> cum;  // cumul() of the path's points
     double length = 0;
     double cx = 0;
     double cy = 0;
 };
 
-std::vector<PathSummary> summarize(const PathList& paths);
+// The summaries of a drawing's paths. Their cumulative lengths share one buffer: one allocation
+// instead of one per path, which on a large sheet costs more than the lengths themselves.
+struct PathSummaries {
+    std::vector<double> cum_buffer;
+    std::vector<PathSummary> of_path;
+};
+
+PathSummaries summarize(const PathList& paths);
 
 // The full duplicate test of two paths: centroid gate, length gate, then sampling both ways.
 bool paths_match(const PathSummary& a, const PathSummary& b, const PathList& paths, std::size_t ia,
