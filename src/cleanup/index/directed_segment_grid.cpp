@@ -47,7 +47,7 @@ DirectedSegmentGrid::DirectedSegmentGrid(const PathList& paths, double tol) {
     const double w = box.maxx - box.minx, h = box.maxy - box.miny;
     if (lengths.empty() || !std::isfinite(w) || !std::isfinite(h) || !std::isfinite(total) ||
         std::max(w, h) > 1e30) {
-        // Nothing to file, or extents that single precision cannot hold: the trimming then
+        // Nothing to file, or extents too wide for the grid's cell arithmetic: the trimming then
         // works without the grid.
         return;
     }

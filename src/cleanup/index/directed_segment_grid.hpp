@@ -11,8 +11,8 @@
 // Cells are square, about a segment long and never finer than the reach, and are split by
 // direction into buckets at least as wide as the largest admissible angle, so that two segments
 // that may overlap lie in the same or in neighbouring buckets. Only occupied cells are stored,
-// sorted row by row; each entry keeps its path and its segment in single precision for a quick
-// test that never rejects a segment able to cover the end, or a piece cut from it later.
+// sorted row by row; each entry keeps its path and its segment for a quick test that never
+// rejects a segment able to cover the end, or a piece cut from it later.
 
 #include <cstddef>
 #include <cstdint>

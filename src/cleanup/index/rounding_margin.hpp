@@ -41,13 +41,6 @@ inline double crossing(double length, double magnitude) {
     return 4e-8 * length + 1e-13 * magnitude + 1e-300;
 }
 
-// A coordinate stored in single precision relative to an origin is off by at most half a unit in
-// its last place, at most 2^-24 of its distance from the origin; so a point's distance to a
-// segment whose ends lie within `extent` of the origin is off by at most 2 * 2^-24 extent.
-inline double single_precision(double extent) {
-    return 2 * extent * 0x1p-24;
-}
-
 // A direction's angle from atan2 or asin, or a bucket border k * width, is off by a few units in
 // the last place of numbers below pi: less than 1e-15 radians. 1e-12 radians covers that a
 // thousand times and stays far below any admissible angle the searches use (at least 1e-8).
