@@ -11,14 +11,20 @@
 
 namespace dxfclean::cleanup {
 
+void append_cumul(const std::vector<Point>& points, std::vector<double>& out) {
+    if (points.empty()) return;
+    double sum = 0.0;
+    out.push_back(sum);
+    for (std::size_t k = 1; k < points.size(); ++k) {
+        sum += std::hypot(points[k].x - points[k - 1].x, points[k].y - points[k - 1].y);
+        out.push_back(sum);
+    }
+}
+
 std::vector<double> cumul(const std::vector<Point>& points) {
     std::vector<double> cum;
-    if (points.empty()) return cum;
     cum.reserve(points.size());
-    cum.push_back(0.0);
-    for (std::size_t k = 1; k < points.size(); ++k)
-        cum.push_back(cum.back() +
-                      std::hypot(points[k].x - points[k - 1].x, points[k].y - points[k - 1].y));
+    append_cumul(points, cum);
     return cum;
 }
 
@@ -91,14 +97,7 @@ PathSummaries summarize(const PathList& paths) {
         const auto& pts = paths[i].points;
         PathSummary& s = out.of_path[i];
         const std::size_t begin = out.cum_buffer.size();
-        if (!pts.empty()) {
-            // The sums of cumul(), in its order.
-            out.cum_buffer.push_back(0.0);
-            for (std::size_t k = 1; k < pts.size(); ++k)
-                out.cum_buffer.push_back(
-                    out.cum_buffer.back() +
-                    std::hypot(pts[k].x - pts[k - 1].x, pts[k].y - pts[k - 1].y));
-        }
+        append_cumul(pts, out.cum_buffer);
         s.cum = std::span<const double>(out.cum_buffer.data() + begin, pts.size());
         s.length = s.cum.empty() ? 0.0 : s.cum.back();
         const Point c = centroid(pts);

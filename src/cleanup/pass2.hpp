@@ -14,6 +14,8 @@ std::size_t remove_dup(PathList& paths, double tol);
 
 // Cumulative lengths: cum[0] = 0, cum[k] = cum[k-1] + |p[k] - p[k-1]|.
 std::vector<double> cumul(const std::vector<Point>& points);
+// The same, appended to `out`.
+void append_cumul(const std::vector<Point>& points, std::vector<double>& out);
 
 // The point at fraction t of the length along `points`.
 Point sample_at(const std::vector<Point>& points, std::span<const double> cum, double total_len,

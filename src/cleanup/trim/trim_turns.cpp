@@ -163,7 +163,6 @@ long long TrimTurns::run(std::size_t i) {
 }
 
 TrimTurns::Outcome TrimTurns::try_trim(std::size_t i, std::size_t j) {
-    if (paths_[j].points.size() < 2) return Outcome::kept;
     const unsigned attempts = filter_.attempts(paths_[j].points, ref_boxes_[j]);
     if (attempts == 0) return Outcome::kept;
     const std::size_t points_before = paths_[i].points.size();
