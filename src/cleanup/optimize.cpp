@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "cleanup/cancel.hpp"
 #include "cleanup/clean_steps.hpp"
 #include "common/console.hpp"
 
@@ -15,6 +16,7 @@ bool run_clean_steps(PathList& paths, CleanReport& report, const StepHook& hook)
     const Clock::time_point start = Clock::now();
     try {
         for (const CleanStep& step : clean_steps) {
+            cancel_point();
             if (hook) hook(step.name, false);
             run_reported(step.name, paths, report.steps, step.run);
             if (hook) hook(step.name, true);

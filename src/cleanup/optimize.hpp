@@ -19,7 +19,8 @@ using StepHook = std::function<void(std::string_view step, bool finished)>;
 // "OnClean エラー: <message>" and a trace, and leaves whatever the steps changed until then.
 // Returns false after such a failure. `report` is filled with what each step did (see
 // clean_steps.hpp for the counts), the failure, and the closed and open paths after the run;
-// its overlaps are left to the caller's overlap detection.
+// its overlaps are left to the caller's overlap detection. A stop requested through a CancelScope
+// (cancel.hpp) ends the run with RunCancelled before a step, or inside one, and prints nothing.
 bool run_clean_steps(PathList& paths, CleanReport& report, const StepHook& hook = {});
 bool run_clean_steps(PathList& paths, const StepHook& hook = {});
 

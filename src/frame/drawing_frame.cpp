@@ -6,6 +6,7 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
+#include "frame/clean_job.hpp"
 #include "frame/drawing_panel.hpp"
 #include "frame/file_names.hpp"
 #include "frame/tab_page.hpp"
@@ -35,6 +36,9 @@ DrawingFrame::DrawingFrame(const std::string& title, PathList path,
     save_btn_->Bind(wxEVT_BUTTON, &DrawingFrame::OnSave, this);
     notebook_->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &DrawingFrame::OnTabChanged, this);
     Bind(EVT_CANVAS_STATUS, &DrawingFrame::OnCanvasStatus, this);
+    Bind(wxEVT_CLOSE_WINDOW, &DrawingFrame::OnClose, this);
+    clean_timer_.SetOwner(this);
+    Bind(wxEVT_TIMER, &DrawingFrame::OnCleanProgressTimer, this, clean_timer_.GetId());
     bind_accelerators();
     show_status();
 
@@ -136,6 +140,7 @@ void DrawingFrame::OnTabChanged(wxBookCtrlEvent& event) {
 }
 
 void DrawingFrame::OnUndo(wxCommandEvent&) {
+    if (clean_running()) return;  // edits wait for the run
     try {
         DrawingPanel* target = canvas();
         if (!target) return;
@@ -152,6 +157,7 @@ void DrawingFrame::OnUndo(wxCommandEvent&) {
 }
 
 void DrawingFrame::OnRedo(wxCommandEvent&) {
+    if (clean_running()) return;
     try {
         DrawingPanel* target = canvas();
         if (!target) return;

@@ -5,9 +5,12 @@
 // The status bar tells what the selected tab holds, what the last run did and where a jump went.
 
 #include <wx/frame.h>
+#include <wx/timer.h>
 #include <wx/windowid.h>
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +25,8 @@ class wxPanel;
 
 namespace dxfclean::frame {
 
+class CleanJob;
+class CleanProgress;
 class DrawingPanel;
 class TabPage;
 
@@ -32,6 +37,8 @@ public:
     // One tab per entry of `file_list`, in order; with an empty list a single tab made from
     // `title` (as its file path) and `path`. Shows itself.
     DrawingFrame(const std::string& title, PathList path, std::vector<FileEntry> file_list = {});
+    // A run still under way is stopped and waited for: nothing of it outlives the window.
+    ~DrawingFrame() override;
 
     wxPanel* container() const { return container_; }
     wxNotebook* notebook() const { return notebook_; }
@@ -67,9 +74,16 @@ public:
     // nothing without a canvas. Failures reach the caller.
     void export2dxf(const std::string& filepath, DrawingPanel* target = nullptr);
 
-    // Lets a test watch the optimisation's pass steps as they start and finish, or make one fail.
-    // Empty in normal use.
+    // Lets a test watch the optimisation's pass steps as they start and finish, slow them down or
+    // make one fail. It is called on the run's thread. Empty in normal use.
     void set_clean_step_hook(cleanup::StepHook hook) { clean_step_hook_ = std::move(hook); }
+
+    // An optimisation run is under way: the buttons and the edits of every tab are locked.
+    bool clean_running() const { return clean_job_ != nullptr; }
+    // The progress window of the run, once the run has lasted long enough to show it.
+    CleanProgress* clean_progress() const { return clean_progress_; }
+    // Stops the run under way (as its "キャンセル" button does); the window is left as it was.
+    void cancel_clean();
 
 private:
     void make_buttons();
@@ -82,6 +96,14 @@ private:
                             std::size_t paths_before);
     void jump_to_problem(int direction);
     void OnCanvasStatus(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
+
+    // The optimisation run on its thread (drawing_frame_cleanup.cpp).
+    void lock_for_run(bool locked);
+    void OnCleanProgressTimer(wxTimerEvent& event);
+    void clean_ended();
+    void finish_clean_run();
+    void apply_clean_outcome();
 
     wxPanel* container_ = nullptr;
     wxNotebook* notebook_ = nullptr;
@@ -93,6 +115,13 @@ private:
     wxWindowIDRef next_problem_id_;
     wxWindowIDRef previous_problem_id_;
     cleanup::StepHook clean_step_hook_;
+
+    std::unique_ptr<CleanJob> clean_job_;
+    DrawingPanel* clean_target_ = nullptr;
+    std::size_t clean_paths_before_ = 0;
+    std::chrono::steady_clock::time_point clean_started_;
+    wxTimer clean_timer_;
+    CleanProgress* clean_progress_ = nullptr;
 };
 
 }  // namespace dxfclean::frame

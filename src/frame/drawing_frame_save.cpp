@@ -11,7 +11,9 @@
 
 namespace dxfclean::frame {
 
-void DrawingFrame::OnSave(wxCommandEvent&) { save_dxf(); }
+void DrawingFrame::OnSave(wxCommandEvent&) {
+    if (!clean_running()) save_dxf();  // the drawing waits for the run under way
+}
 
 void DrawingFrame::save_dxf() {
     // Taken before the modal dialog, so the file always holds the tab that was selected.

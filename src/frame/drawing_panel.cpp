@@ -30,6 +30,7 @@ struct DrawingPanel::State {
     ProblemNavigator navigator;
     std::optional<ProblemSpot> marked;
     std::vector<std::string> notice;
+    bool edits_locked = false;
 };
 
 DrawingPanel::DrawingPanel(wxWindow* parent, PathList path)
@@ -73,6 +74,17 @@ const std::vector<OverlapSpan>& DrawingPanel::overlaps() const {
 }
 std::optional<std::size_t> DrawingPanel::selected_index() const {
     return state_->selected_index;
+}
+void DrawingPanel::set_cleaned(PathList path, std::vector<OverlapSpan> overlaps) {
+    state_->path = std::move(path);
+    state_->overlaps = std::move(overlaps);
+    drawing_replaced();
+}
+void DrawingPanel::set_edits_locked(bool locked) {
+    state_->edits_locked = locked;
+}
+bool DrawingPanel::edits_locked() const {
+    return state_->edits_locked;
 }
 
 // ---- view ----
@@ -280,7 +292,8 @@ void DrawingPanel::OnLeftDown(wxMouseEvent& event) {
     clear_mark();
     State& s = *state_;
     const wxPoint pos = event.GetPosition();
-    if (const auto hit = hit_test(pos.x, pos.y, 6)) {
+    const auto hit = s.edits_locked ? std::nullopt : hit_test(pos.x, pos.y, 6);
+    if (hit) {
         push_undo();
         s.selected_index = hit;
         s.drag_path = true;

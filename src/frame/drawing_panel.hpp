@@ -40,6 +40,13 @@ class DrawingPanel : public wxPanel {
     void drawing_replaced();
     const std::vector<OverlapSpan>& overlaps() const;
     std::optional<std::size_t> selected_index() const;
+    // The outcome of an optimisation run made on a copy: the new drawing and the overlaps found
+    // in it. Like a run in place, it keeps the view and its stored extents.
+    void set_cleaned(PathList path, std::vector<OverlapSpan> overlaps);
+
+    // While locked (a run is under way), a press never picks a path: it pans. Views stay free.
+    void set_edits_locked(bool locked);
+    bool edits_locked() const;
 
     // ---- view ----
     void fit2path();

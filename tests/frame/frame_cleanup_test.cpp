@@ -30,27 +30,21 @@ protected:
 
 TEST_F(CleanupButtons, OptimisationShowsItsBusyLabelWhileRunningAndRestoresIt) {
     DrawingFrame* f = open({{"/x/a.dxf", {square(0, 0, 10), line(0, 0, 10, 0)}}});
-    // Runs in the one round of event processing before the passes start.
-    std::string label_in_yield;
-    bool enabled_in_yield = true;
-    f->CallAfter([&] {
-        label_in_yield = label(f->clean_btn());
-        enabled_in_yield = f->clean_btn()->IsEnabled();
-    });
-    std::vector<std::string> labels_in_passes;
-    f->set_clean_step_hook([&](std::string_view, bool) {
-        labels_in_passes.push_back(label(f->clean_btn()) +
-                                   (f->clean_btn()->IsEnabled() ? " enabled" : " disabled"));
-    });
+    // The run waits in its first step until the window has been looked at.
+    StepGate gate;
+    f->set_clean_step_hook(gate.hook());
     console::Capture cap;
     click(f->clean_btn());
+    ASSERT_TRUE(pump_until([&] { return gate.reached(); }));
+    EXPECT_EQ(label(f->clean_btn()), "処理中...");
+    for (wxButton* b : {f->clean_btn(), f->closed_only_btn(), f->save_btn()})
+        EXPECT_FALSE(b->IsEnabled()) << label(b);
+    gate.open();
+    ASSERT_TRUE(pump_until([&] { return !f->clean_running(); }));
 
-    EXPECT_EQ(label_in_yield, "処理中...");
-    EXPECT_FALSE(enabled_in_yield);
-    ASSERT_FALSE(labels_in_passes.empty());
-    for (const std::string& seen : labels_in_passes) EXPECT_EQ(seen, "処理中... disabled");
     EXPECT_EQ(label(f->clean_btn()), "最適化");
-    EXPECT_TRUE(f->clean_btn()->IsEnabled());
+    for (wxButton* b : {f->clean_btn(), f->closed_only_btn(), f->save_btn()})
+        EXPECT_TRUE(b->IsEnabled()) << label(b);
     EXPECT_EQ(f->canvas()->undo_depth(), 1u);
 }
 
@@ -58,13 +52,14 @@ TEST_F(CleanupButtons, AFailingPassIsReportedAndTheRestSkipped) {
     // The line lies along the square's bottom edge: an overlap to find after the failure.
     const PathList drawing{square(0, 0, 10), line(0, 0, 10, 0)};
     DrawingFrame* f = open({{"/x/a.dxf", drawing}});
-    std::vector<std::string> started;
+    std::vector<std::string> started;  // written on the run's thread, read after it ended
     f->set_clean_step_hook([&](std::string_view step, bool finished) {
         if (!finished) started.emplace_back(step);
         if (step == "pass1") throw Error("pass1 broke");
     });
     console::Capture cap;
     click(f->clean_btn());
+    ASSERT_TRUE(pump_until([&] { return !f->clean_running(); }));
 
     EXPECT_EQ(cap.lines(), "OnClean エラー: pass1 broke\n");
     EXPECT_NE(cap.traces().find("pass1 broke"), std::string::npos);
@@ -77,12 +72,17 @@ TEST_F(CleanupButtons, AFailingPassIsReportedAndTheRestSkipped) {
     EXPECT_EQ(f->canvas()->undo_depth(), 1u);
 }
 
-TEST_F(CleanupButtons, TheRunKeepsTheCanvasItStartedWithWhenTheTabChangesInTheYield) {
+TEST_F(CleanupButtons, TheRunKeepsTheCanvasItStartedWithWhenTheTabChanges) {
     DrawingFrame* f = open({{"/x/a.dxf", {square(0, 0, 10)}}, {"/x/b.dxf", {square(0, 0, 5)}}});
     TabPage* first = f->cur_page();
-    f->CallAfter([f] { f->notebook()->SetSelection(1); });
+    StepGate gate;
+    f->set_clean_step_hook(gate.hook());
     console::Capture cap;
     click(f->clean_btn());
+    ASSERT_TRUE(pump_until([&] { return gate.reached(); }));
+    f->notebook()->SetSelection(1);
+    gate.open();
+    ASSERT_TRUE(pump_until([&] { return !f->clean_running(); }));
     EXPECT_NE(f->cur_page(), first);
     EXPECT_EQ(first->canvas()->undo_depth(), 1u);
     EXPECT_EQ(f->canvas()->undo_depth(), 0u);

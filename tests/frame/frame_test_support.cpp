@@ -7,8 +7,10 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <unistd.h>
 
@@ -94,6 +96,13 @@ void close_all_windows() {
         wxTheApp->ProcessPendingEvents();
         wxTheApp->ProcessIdle();
     }
+}
+
+cleanup::StepHook StepGate::hook() const {
+    return [state = state_](std::string_view, bool) {
+        state->reached = true;
+        while (!state->open) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
 }
 
 Path square(double x, double y, double size, bool closed) {

@@ -8,11 +8,14 @@
 #include <wx/image.h>
 #include <wx/toplevel.h>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cleanup/optimize.hpp"
 #include "frame/dialogs.hpp"
 #include "frame/drawing_frame.hpp"
 #include "frame/drawing_panel.hpp"
@@ -88,6 +91,27 @@ public:
                       frame::MessageIcon icon) override {
         messages.push_back({text, title, icon});
     }
+};
+
+// Holds an optimisation run's thread in its first pass step until opened, so that a test can look
+// at the window while the run is under way. Opens itself when it goes, so that no run stays held.
+class StepGate {
+public:
+    StepGate() : state_(std::make_shared<State>()) {}
+    ~StepGate() { open(); }
+    StepGate(const StepGate&) = delete;
+    StepGate& operator=(const StepGate&) = delete;
+
+    cleanup::StepHook hook() const;
+    bool reached() const { return state_->reached; }
+    void open() { state_->open = true; }
+
+private:
+    struct State {
+        std::atomic<bool> reached = false;
+        std::atomic<bool> open = false;
+    };
+    std::shared_ptr<State> state_;  // shared with the hook, which may outlive this
 };
 
 // Small drawings.

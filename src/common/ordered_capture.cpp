@@ -1,6 +1,6 @@
-#include "cli/ordered_capture.hpp"
+#include "common/ordered_capture.hpp"
 
-namespace dxfclean::cli {
+namespace dxfclean::console {
 
 void OrderedCapture::replay(bool lines_as_traces) const {
     for (const Entry& e : entries_) {
@@ -19,4 +19,4 @@ const std::string* OrderedCapture::find_line(std::string_view prefix) const {
     return nullptr;
 }
 
-}  // namespace dxfclean::cli
+}  // namespace dxfclean::console

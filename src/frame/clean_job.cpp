@@ -1,0 +1,74 @@
+#include "frame/clean_job.hpp"
+
+#include <array>
+#include <exception>
+
+#include "cleanup/cancel.hpp"
+#include "cleanup/check_overlap.hpp"
+
+namespace dxfclean::frame {
+namespace {
+
+constexpr std::array<std::string_view, clean_job_steps> step_texts = {
+    "折り返しの削除",   "重複パスの削除",           "端の重なりの切り詰め", "被覆パスの削除",
+    "結合と閉合",       "微小パスと被覆パスの削除", "重なりの検出",
+};
+
+}  // namespace
+
+std::string_view clean_job_step_text(std::size_t index) {
+    return index < step_texts.size() ? step_texts[index] : std::string_view();
+}
+
+CleanJob::CleanJob(PathList paths, const Extents& extents, cleanup::StepHook hook,
+                   std::function<void()> ended) {
+    thread_ = std::thread(&CleanJob::run, this, std::move(paths), extents, std::move(hook),
+                          std::move(ended));
+}
+
+CleanJob::~CleanJob() {
+    cancel();
+    if (thread_.joinable()) thread_.join();
+}
+
+CleanOutcome CleanJob::take_outcome() {
+    if (thread_.joinable()) thread_.join();
+    return std::move(outcome_);
+}
+
+void CleanJob::run(PathList paths, Extents extents, cleanup::StepHook hook,
+                   std::function<void()> ended) {
+    CleanOutcome& out = outcome_;
+    {
+        console::ScopedSink recorded(out.console);
+        cleanup::CancelScope scope(stop_);
+        std::size_t started = 0;
+        const cleanup::StepHook watch = [&](std::string_view step, bool finished) {
+            if (!finished) step_.store(started++);
+            if (hook) hook(step, finished);
+        };
+        try {
+            // Reports its own failure ("OnClean エラー: ...") and keeps what the steps did.
+            cleanup::run_clean_steps(paths, out.report, watch);
+            cleanup::cancel_point();
+            step_.store(clean_job_steps - 1);
+            try {
+                cleanup::check_overlap(paths, extents, out.overlaps);
+            } catch (const std::exception&) {
+                out.overlaps_failed = true;
+            }
+            cleanup::cancel_point();
+        } catch (const cleanup::RunCancelled&) {
+            out.cancelled = true;
+        } catch (...) {
+            // Nothing else leaves the steps' own guard but a failure to record their lines; the
+            // window then keeps its drawing as if the run had been stopped.
+            out.cancelled = true;
+        }
+    }
+    out.paths = std::move(paths);
+    ended_.store(true);
+    if (ended) ended();
+}
+
+}  // namespace dxfclean::frame

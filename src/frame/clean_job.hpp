@@ -1,0 +1,71 @@
+#pragma once
+// One optimisation run of a window, on a thread of its own: the six pass steps and the overlap
+// detection on a copy of a tab's drawing, so that the window goes on painting, resizing and
+// scrolling meanwhile. The window polls how far the run is, may ask it to stop, and takes its
+// outcome when it has ended. This is the one place the window calls the cleanup from.
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "cleanup/clean_report.hpp"
+#include "cleanup/optimize.hpp"
+#include "common/ordered_capture.hpp"
+#include "model/bbox.hpp"
+#include "model/geometry.hpp"
+
+namespace dxfclean::frame {
+
+// The steps a run goes through, in order: the six pass steps, then overlap detection.
+inline constexpr std::size_t clean_job_steps = std::size(cleanup::clean_step_names) + 1;
+
+// The Japanese name of step `index` (0 to clean_job_steps - 1), as the progress window shows it.
+std::string_view clean_job_step_text(std::size_t index);
+
+struct CleanOutcome {
+    bool cancelled = false;
+    PathList paths;  // after the steps (as far as they got when one failed)
+    std::vector<OverlapSpan> overlaps;
+    bool overlaps_failed = false;  // detection failed: `overlaps` holds what it found until then
+    cleanup::CleanReport report;
+    console::OrderedCapture console;  // the run's lines and traces, to be shown on the window's thread
+};
+
+class CleanJob {
+public:
+    // Starts the run on `paths` with the overlap tolerances of `extents` (the canvas's stored
+    // extents). `hook` sees the pass steps start and end, on the run's thread. `ended` is called
+    // once, on the run's thread, when the run has stopped for whatever reason.
+    CleanJob(PathList paths, const Extents& extents, cleanup::StepHook hook,
+             std::function<void()> ended);
+    // Asks the run to stop and waits for it: nothing of a run outlives its job.
+    ~CleanJob();
+    CleanJob(const CleanJob&) = delete;
+    CleanJob& operator=(const CleanJob&) = delete;
+
+    // Asks the run to stop at its next safe point; returns at once.
+    void cancel() { stop_.store(true); }
+    bool cancel_requested() const { return stop_.load(); }
+
+    // The step now running (0 to clean_job_steps - 1), and whether the run has ended.
+    std::size_t current_step() const { return step_.load(); }
+    bool ended() const { return ended_.load(); }
+
+    // Waits for the run to end and gives its outcome; call once.
+    CleanOutcome take_outcome();
+
+private:
+    void run(PathList paths, Extents extents, cleanup::StepHook hook, std::function<void()> ended);
+
+    std::atomic<bool> stop_{false};
+    std::atomic<std::size_t> step_{0};
+    std::atomic<bool> ended_{false};
+    CleanOutcome outcome_;  // written by the run's thread only until ended_ is set
+    std::thread thread_;
+};
+
+}  // namespace dxfclean::frame
