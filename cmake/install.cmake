@@ -1,6 +1,6 @@
 # What `cmake --install` (and so the package) puts where: both programs; the window icon, in the
 # data folder where the desktop program looks for it and as PNG files of the desktop's icon theme;
-# the desktop entry; the manual pages.
+# the desktop entry; the manual pages; the licence, as Debian keeps it (machine-readable format).
 include(GNUInstallDirs)
 
 set(DXFCLEAN_MAN_DIR "${CMAKE_BINARY_DIR}/man")
@@ -20,6 +20,7 @@ function(dxfclean_man_page page)
 endfunction()
 
 install(TARGETS dxfclean-cli RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+install(FILES packaging/copyright DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/dxfclean")
 dxfclean_man_page(dxfclean-cli.1)
 
 if(DXFCLEAN_GUI)
