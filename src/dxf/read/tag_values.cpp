@@ -146,24 +146,33 @@ bool tag_int(const Tag& tag, Format format, std::int64_t& out) {
 }
 
 std::string printable(std::string_view raw, std::size_t max_bytes) {
+    static constexpr char hex[] = "0123456789abcdef";
     std::string out;
     std::size_t pos = 0;
+    const auto escape = [&](unsigned char b) {
+        out += "\\x";
+        out += hex[b >> 4];
+        out += hex[b & 0xF];
+    };
     while (pos < raw.size()) {
         if (out.size() >= max_bytes) {
             out += "...";
             break;
         }
         const auto b = static_cast<unsigned char>(raw[pos]);
-        if (b < 0x20 || b == 0x7F) {
-            out += '?';
-            ++pos;
-        } else if (b < 0x80) {
+        if (b >= 0x20 && b < 0x7F) {
             out += raw[pos++];
-        } else if (const auto cp = next_code_point(raw, pos)) {
-            append_utf8(out, *cp);
+            continue;
+        }
+        const std::size_t start = pos;
+        // Valid UTF-8 text shows as it is, except the C1 control characters; anything else,
+        // the C0 controls and DEL included, shows byte by byte.
+        if (const auto cp = b >= 0x80 ? next_code_point(raw, pos) : std::nullopt;
+            cp && (*cp < 0x80 || *cp > 0x9F)) {
+            out.append(raw.substr(start, pos - start));
         } else {
-            append_utf8(out, kReplacementChar);
-            ++pos;
+            pos = start + 1;
+            escape(b);
         }
     }
     return out;

@@ -35,7 +35,9 @@ inline std::string_view tag_text(const Tag& tag) {
     return tag.value();
 }
 
-// A short, printable, valid UTF-8 rendering of raw bytes for error messages.
+// A short, printable, valid UTF-8 rendering of raw bytes for error messages: printable ASCII and
+// valid UTF-8 text as they are, every other byte as \xNN (two lower-case hex digits); past
+// `max_bytes` of output it stops with "...".
 std::string printable(std::string_view raw, std::size_t max_bytes = 40);
 
 }  // namespace dxfclean::dxf

@@ -137,6 +137,34 @@ TEST(Reader, ErrorsSayWhereAndWhat) {
     }
 }
 
+TEST(Reader, MessagesQuoteTheFilesBytesSafely) {
+    // Printable text and valid UTF-8 as they are; control bytes, C1 controls and bytes that are no
+    // UTF-8 escaped; at least 40 bytes of quotation end in "...".
+    const auto ten_times = [](const std::string& s) {
+        std::string out;
+        for (int i = 0; i < 10; ++i) out += s;
+        return out;
+    };
+    const struct {
+        std::string line;
+        std::string shown;
+    } cases[] = {
+        {"\xFF\xFE\x01" "abc\xE3\x81\x82", "\\xff\\xfe\\x01abc\xE3\x81\x82"},
+        {"a\tb\x7F" "c\xC2\x85" "d", "a\\x09b\\x7fc\\xc2\\x85d"},
+        {"\xE3\x81" "x", "\\xe3\\x81x"},  // a character cut short
+        {std::string(20, '\xFF'), ten_times("\\xff") + "..."},
+        {std::string(50, 'x'), std::string(40, 'x') + "..."},
+        {std::string(30, 'x') + "\xE9", std::string(30, 'x') + "\\xe9"},
+    };
+    for (const auto& c : cases) {
+        const std::string& expected = c.shown;
+        const Imported r = import("0\nSECTION\n2\nENTITIES\n" + c.line + "\nLINE\n0\nEOF\n");
+        EXPECT_NE(r.lines.find("t.dxf: line 5: expected a group code, found '" + expected + "'"),
+                  std::string::npos)
+            << r.lines;
+    }
+}
+
 TEST(Reader, BlockNamesMatchAcrossEncodingsAndCase) {
     const struct {
         const char* what;
