@@ -11,16 +11,16 @@
 namespace dxfclean::cleanup {
 namespace {
 
-StepChanges run_pass1(PathList& paths) {
-    return {{"reversals_removed", pass1(paths)}};
+StepChanges run_pass1(PathList& paths, const CleanSettings& settings) {
+    return {{"reversals_removed", pass1(paths, settings.tolerance)}};
 }
 
-StepChanges run_pass2(PathList& paths) {
-    return {{"duplicates_removed", pass2(paths)}};
+StepChanges run_pass2(PathList& paths, const CleanSettings& settings) {
+    return {{"duplicates_removed", pass2(paths, settings.tolerance)}};
 }
 
-StepChanges run_pass3(PathList& paths) {
-    const TrimCounts c = pass3(paths);
+StepChanges run_pass3(PathList& paths, const CleanSettings& settings) {
+    const TrimCounts c = pass3(paths, settings.tolerance);
     return {{"ends_trimmed", c.ends_trimmed}, {"points_removed", c.points_removed}};
 }
 
@@ -28,16 +28,16 @@ StepChanges pass4_changes(const Pass4Counts& c) {
     return {{"tiny_removed", c.tiny_removed}, {"covered_removed", c.covered_removed}};
 }
 
-StepChanges run_pass4_skip_tiny(PathList& paths) {
-    return pass4_changes(pass4(paths, true));
+StepChanges run_pass4_skip_tiny(PathList& paths, const CleanSettings& settings) {
+    return pass4_changes(pass4(paths, true, settings.tolerance));
 }
 
-StepChanges run_pass4(PathList& paths) {
-    return pass4_changes(pass4(paths, false));
+StepChanges run_pass4(PathList& paths, const CleanSettings& settings) {
+    return pass4_changes(pass4(paths, false, settings.tolerance));
 }
 
-StepChanges run_pass5(PathList& paths) {
-    const Pass5Counts c = pass5(paths);
+StepChanges run_pass5(PathList& paths, const CleanSettings& settings) {
+    const Pass5Counts c = pass5(paths, settings.gap);
     return {{"joins_made", c.joins_made},
             {"paths_closed", c.paths_closed},
             {"spikes_removed", c.spikes_removed},

@@ -13,13 +13,14 @@
 #include <vector>
 
 #include "cleanup/clean_report.hpp"
+#include "cleanup/clean_settings.hpp"
 #include "model/geometry.hpp"
 
 namespace dxfclean::cleanup {
 
 struct CleanStep {
     std::string_view name;
-    StepChanges (*run)(PathList& paths);
+    StepChanges (*run)(PathList& paths, const CleanSettings& settings);
 };
 
 // In the order the run takes them.

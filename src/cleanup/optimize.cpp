@@ -11,6 +11,11 @@
 namespace dxfclean::cleanup {
 
 bool run_clean_steps(PathList& paths, CleanReport& report, const StepHook& hook) {
+    return run_clean_steps(paths, report, CleanSettings{}, hook);
+}
+
+bool run_clean_steps(PathList& paths, CleanReport& report, const CleanSettings& settings,
+                     const StepHook& hook) {
     using Clock = std::chrono::steady_clock;
     report = CleanReport{};
     const Clock::time_point start = Clock::now();
@@ -18,7 +23,8 @@ bool run_clean_steps(PathList& paths, CleanReport& report, const StepHook& hook)
         for (const CleanStep& step : clean_steps) {
             cancel_point();
             if (hook) hook(step.name, false);
-            run_reported(step.name, paths, report.steps, step.run);
+            run_reported(step.name, paths, report.steps,
+                         [&](PathList& p) { return step.run(p, settings); });
             if (hook) hook(step.name, true);
         }
     } catch (const std::exception& e) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cleanup/clean_report.hpp"
+#include "cleanup/clean_settings.hpp"
 #include "model/geometry.hpp"
 
 namespace dxfclean::cleanup {
@@ -22,6 +23,9 @@ using StepHook = std::function<void(std::string_view step, bool finished)>;
 // its overlaps are left to the caller's overlap detection. A stop requested through a CancelScope
 // (cancel.hpp) ends the run with RunCancelled before a step, or inside one, and prints nothing.
 bool run_clean_steps(PathList& paths, CleanReport& report, const StepHook& hook = {});
+// The same with the user's tolerance and gap (see clean_settings.hpp).
+bool run_clean_steps(PathList& paths, CleanReport& report, const CleanSettings& settings,
+                     const StepHook& hook = {});
 bool run_clean_steps(PathList& paths, const StepHook& hook = {});
 
 // Names of the six steps, as the hook receives them.

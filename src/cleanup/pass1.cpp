@@ -84,9 +84,9 @@ std::vector<Point> remove_reversals(const std::vector<Point>& p, double tol, std
 
 }  // namespace
 
-std::size_t pass1(PathList& paths) {
+std::size_t pass1(PathList& paths, std::optional<double> tolerance) {
     if (paths.empty()) return 0;
-    const double tol = get_bbox_tol(paths).tol;
+    const double tol = get_bbox_tol(paths, tolerance).tol;
     std::size_t total = 0;
     for (Path& path : paths) {
         if (path.points.size() < 3) continue;

@@ -47,9 +47,9 @@ Point sample_at(const std::vector<Point>& points, std::span<const double> cum, d
             points[k].y + (points[k + 1].y - points[k].y) * f};
 }
 
-std::size_t pass2(PathList& paths) {
+std::size_t pass2(PathList& paths, std::optional<double> tolerance) {
     if (paths.empty()) return 0;
-    return remove_dup(paths, get_bbox_tol(paths).tol);
+    return remove_dup(paths, get_bbox_tol(paths, tolerance).tol);
 }
 
 namespace {

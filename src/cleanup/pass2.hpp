@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -9,7 +10,7 @@ namespace dxfclean::cleanup {
 
 // Removes paths that trace the same course as another path; of each pair the one with more
 // points stays. Both return how many paths they removed.
-std::size_t pass2(PathList& paths);
+std::size_t pass2(PathList& paths, std::optional<double> tolerance = std::nullopt);
 std::size_t remove_dup(PathList& paths, double tol);
 
 // Cumulative lengths: cum[0] = 0, cum[k] = cum[k-1] + |p[k] - p[k-1]|.

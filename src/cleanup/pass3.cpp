@@ -107,9 +107,9 @@ int trim_overlap(PathList& paths, std::size_t idx_a, std::size_t idx_b, double t
     return 0;
 }
 
-TrimCounts pass3(PathList& paths) {
+TrimCounts pass3(PathList& paths, std::optional<double> tolerance) {
     if (paths.empty()) return {};
-    const double tol = get_bbox_tol(paths).tol;
+    const double tol = get_bbox_tol(paths, tolerance).tol;
     const double cell_size = std::max(tol * 100, 5.0);
     TrimTurns turns(paths, tol, cell_size);
     for (int iteration = 0; iteration < 10; ++iteration) {

@@ -13,7 +13,7 @@ struct TrimCounts {
 };
 
 // Cuts doubled end stretches off open paths.
-TrimCounts pass3(PathList& paths);
+TrimCounts pass3(PathList& paths, std::optional<double> tolerance = std::nullopt);
 
 // The four attempts of a trim, in the order they are made: path a's last end against path b
 // forward, then against b reversed, then a's first end against b forward and reversed.

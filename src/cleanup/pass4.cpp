@@ -33,10 +33,10 @@ std::size_t remove_tiny(PathList& paths, double tiny_tol) {
 
 }  // namespace
 
-Pass4Counts pass4(PathList& paths, bool skip_tiny) {
+Pass4Counts pass4(PathList& paths, bool skip_tiny, std::optional<double> tolerance) {
     Pass4Counts counts;
     if (paths.empty()) return counts;
-    const BboxTol bt = get_bbox_tol(paths);
+    const BboxTol bt = get_bbox_tol(paths, tolerance);
     const double tol = std::max(bt.tol, 0.05);
     if (!skip_tiny)
         counts.tiny_removed = remove_tiny(paths, std::max({tol * 10, bt.bbox_size * 0.005, 0.5}));

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <optional>
 
 #include "model/geometry.hpp"
 
@@ -11,7 +12,8 @@ struct Pass4Counts {
 };
 
 // Removes tiny open paths (unless skip_tiny) and paths lying wholly along another path.
-Pass4Counts pass4(PathList& paths, bool skip_tiny = false);
+Pass4Counts pass4(PathList& paths, bool skip_tiny = false,
+                  std::optional<double> tolerance = std::nullopt);
 
 // One covered-path search; returns how many paths it removed.
 std::size_t remove_online(PathList& paths, double tol);

@@ -9,9 +9,13 @@
 namespace dxfclean::cleanup {
 namespace {
 
-constexpr double stage_tolerances[] = {0.1, 0.5, 1.0, 2.0};
+// The joining stages as fractions of the largest gap; the last one is the gap itself, which is
+// also the closing distance. With the default gap 2 they are 0.1, 0.5, 1.0 and 2.0 exactly: each
+// product is a doubling of the fraction, exact in binary.
+constexpr double stage_fractions[] = {0.05, 0.25, 0.5, 1.0};
 constexpr int max_rounds_per_stage = 50;
-constexpr double close_tol = 2.0;
+static_assert(default_gap * stage_fractions[0] == 0.1 && default_gap * stage_fractions[1] == 0.5 &&
+              default_gap * stage_fractions[2] == 1.0 && default_gap * stage_fractions[3] == 2.0);
 
 struct Counts {
     std::size_t paths, open;
@@ -28,13 +32,14 @@ Counts count(const PathList& paths) {
 // joined something; the first stage never stops the escalation, so a drawing whose gaps are all
 // wider than the smallest tolerance still gets the second.
 // Returns how many paths were joined onto chains: every join takes one path out of the drawing.
-std::size_t join_in_stages(PathList& paths) {
+std::size_t join_in_stages(PathList& paths, double gap) {
     const std::size_t paths_before = paths.size();
-    for (std::size_t stage = 0; stage < std::size(stage_tolerances); ++stage) {
+    for (std::size_t stage = 0; stage < std::size(stage_fractions); ++stage) {
+        const double tol = gap * stage_fractions[stage];
         bool stage_merged = false;
         for (int round = 0; round < max_rounds_per_stage; ++round) {
             const Counts before = count(paths);
-            merge_openpath(paths, stage_tolerances[stage]);
+            merge_openpath(paths, tol);
             const Counts after = count(paths);
             if (after.paths < before.paths || after.open < before.open) stage_merged = true;
             if (after == before) break;
@@ -44,8 +49,9 @@ std::size_t join_in_stages(PathList& paths) {
     return paths_before - paths.size();
 }
 
-// Closes, in place, single open paths whose ends lie within close_tol, unless they run like arcs.
-void close_near_ends(PathList& paths) {
+// Closes, in place, single open paths whose ends lie within close_tol (the largest gap), unless
+// they run like arcs.
+void close_near_ends(PathList& paths, double close_tol) {
     for (Path& path : paths) {
         auto& pts = path.points;
         if (path.closed || pts.size() < 3) continue;
@@ -59,13 +65,13 @@ void close_near_ends(PathList& paths) {
 
 }  // namespace
 
-Pass5Counts pass5(PathList& paths) {
+Pass5Counts pass5(PathList& paths, double gap) {
     Pass5Counts counts;
     if (paths.empty()) return counts;
     // Joining and closing never open a closed path, so the closed paths gained are those closed.
     const Counts before = count(paths);
-    counts.joins_made = join_in_stages(paths);
-    close_near_ends(paths);
+    counts.joins_made = join_in_stages(paths, gap);
+    close_near_ends(paths, gap);
     const Counts after = count(paths);
     counts.paths_closed = (after.paths - after.open) - (before.paths - before.open);
     counts.spikes_removed = remove_spike(paths);

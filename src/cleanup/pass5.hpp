@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "cleanup/clean_settings.hpp"
 #include "model/geometry.hpp"
 
 namespace dxfclean::cleanup {
@@ -14,9 +15,10 @@ struct Pass5Counts {
     std::size_t self_crossings_split = 0;
 };
 
-// Joins open paths end to end at growing tolerances, closes chains whose ends meet, then runs
+// Joins open paths end to end at growing tolerances, up to `gap` (stages gap × 0.05, 0.25, 0.5
+// and 1.0), closes chains whose ends meet and single paths whose ends lie within `gap`, then runs
 // spike removal and self-intersection splitting.
-Pass5Counts pass5(PathList& paths);
+Pass5Counts pass5(PathList& paths, double gap = default_gap);
 
 // One joining round at gap tolerance `tol`: closed paths first, then one chain per open path not
 // absorbed into an earlier chain.

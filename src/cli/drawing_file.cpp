@@ -43,19 +43,28 @@ std::optional<FileFormat> format_of(const std::string& path) {
 }
 
 dxf::JsonDrawing load_drawing(const std::string& path) {
+    std::int64_t insunits = 0;
+    return load_drawing(path, insunits);
+}
+
+dxf::JsonDrawing load_drawing(const std::string& path, std::int64_t& insunits) {
+    insunits = 0;
     const auto format = format_of(path);
     if (!format) throw Error(path + ": not a .dxf or .json file");
     if (*format == FileFormat::json) return dxf::read_json_file(path);
-    return {import_dxf_file(path).paths, std::nullopt};
+    dxf::ImportedDrawing imported = import_dxf_file(path);
+    insunits = imported.insunits;
+    return {std::move(imported.paths), std::nullopt};
 }
 
-void save_drawing(const std::string& path, const dxf::JsonDrawing& drawing) {
+void save_drawing(const std::string& path, const dxf::JsonDrawing& drawing, bool arcs) {
     const auto format = format_of(path);
     if (!format) throw Error(path + ": not a .dxf or .json file");
     if (*format == FileFormat::json) {
         dxf::write_json_file(path, drawing);
     } else {
-        dxf::export2dxf(path, drawing.paths);
+        // Written in millimetres whatever the source's unit, as this command always has.
+        dxf::export2dxf(path, drawing.paths, 4, arcs);
     }
 }
 

@@ -2,6 +2,7 @@
 // Reading and writing a drawing by file type: .dxf through DXF import and export, .json in the
 // interchange format.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -18,12 +19,15 @@ std::optional<FileFormat> format_of(const std::string& path);
 // Reads `path`. DXF import prints its own console lines; a DXF file that import could not read
 // is a failure here. Throws dxfclean::Error naming the file and the problem.
 dxf::JsonDrawing load_drawing(const std::string& path);
+// The same, also giving the $INSUNITS code of a DXF file (0 for a .json file).
+dxf::JsonDrawing load_drawing(const std::string& path, std::int64_t& insunits);
 
 // The same for a DXF file, keeping the drawing's length unit.
 dxf::ImportedDrawing import_dxf_file(const std::string& path);
 
-// Writes `drawing` to `path`; a .dxf file holds only the paths. The target is replaced in one
-// step, so a failure leaves no partial file. Throws dxfclean::Error naming the file.
-void save_drawing(const std::string& path, const dxf::JsonDrawing& drawing);
+// Writes `drawing` to `path`; a .dxf file holds only the paths, with `arcs` runs of equal chords
+// as arcs. The target is replaced in one step, so a failure leaves no partial file. Throws
+// dxfclean::Error naming the file.
+void save_drawing(const std::string& path, const dxf::JsonDrawing& drawing, bool arcs = false);
 
 }  // namespace dxfclean::cli

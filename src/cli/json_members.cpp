@@ -30,4 +30,10 @@ void add_bool(std::string& out, std::string_view name, bool value) {
     out += value ? "true" : "false";
 }
 
+void add_settings(std::string& out, double tolerance, double gap, std::string_view unit) {
+    add_number(out, "tolerance", tolerance);
+    add_number(out, "gap", gap);
+    if (!unit.empty()) add_string(out, "unit", unit);
+}
+
 }  // namespace dxfclean::cli

@@ -17,4 +17,7 @@ void add_count(std::string& out, std::string_view name, std::size_t value);
 void add_number(std::string& out, std::string_view name, double value);
 void add_bool(std::string& out, std::string_view name, bool value);
 
+// "tolerance", "gap" and, when `unit` is not empty, "unit": what a run worked with.
+void add_settings(std::string& out, double tolerance, double gap, std::string_view unit);
+
 }  // namespace dxfclean::cli

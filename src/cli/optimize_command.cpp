@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "cli/args.hpp"
+#include "cli/clean_options.hpp"
 #include "cli/commands.hpp"
 #include "cli/interrupt.hpp"
 #include "cli/optimize_file.hpp"
@@ -29,6 +30,7 @@ struct OptimizeArgs {
     bool require_closed = false;
     std::vector<OutputFormat> formats;  // DXF alone unless --format says otherwise
     std::vector<std::string> inputs;
+    CleanOptions clean;
 };
 
 unsigned parse_jobs(const std::string& text) {
@@ -44,6 +46,7 @@ std::optional<OptimizeArgs> parse_optimize_args(const std::vector<std::string>& 
     ArgReader reader(args);
     while (reader.next()) {
         if (reader.is_help()) return std::nullopt;
+        if (read_clean_option(reader, parsed.clean)) continue;
         if (reader.is_flag({"--json"})) {
             parsed.json = true;
         } else if (reader.is_flag({"--require-closed"})) {
@@ -105,7 +108,7 @@ std::vector<Source> collect(const std::vector<std::string>& inputs, bool json) {
 // become available. Returns false when some file failed; counts in `not_closed` the files saved
 // with open paths or overlaps left.
 bool process_in_order(const std::vector<PlannedFile>& files, unsigned jobs, bool json,
-                      std::size_t& not_closed) {
+                      const CleanOptions& options, std::size_t& not_closed) {
     const std::size_t n = files.size();
     std::vector<std::optional<FileOutcome>> finished(n);
     std::mutex mutex;
@@ -118,7 +121,7 @@ bool process_in_order(const std::vector<PlannedFile>& files, unsigned jobs, bool
         while (!interrupted()) {
             const std::size_t i = next.fetch_add(1);
             if (i >= n) break;
-            FileOutcome outcome = optimize_file(files[i], i, claims);
+            FileOutcome outcome = optimize_file(files[i], i, claims, options);
             std::lock_guard lock(mutex);
             finished[i] = std::move(outcome);
             changed.notify_all();
@@ -163,7 +166,7 @@ int optimize_command(const std::vector<std::string>& args) {
     for (const Plan::Skipped& skipped : plan.skipped)
         console::line(parsed->json ? skipped_json(skipped) : skipped_text(skipped));
     std::size_t not_closed = 0;
-    ok = process_in_order(plan.files, parsed->jobs, parsed->json, not_closed) && ok;
+    ok = process_in_order(plan.files, parsed->jobs, parsed->json, parsed->clean, not_closed) && ok;
     if (interrupted()) {
         console::trace("interrupted: files not started were left alone");
         return exit_interrupted;

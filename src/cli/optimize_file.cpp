@@ -11,6 +11,7 @@
 #include "cli/drawing_file.hpp"
 #include "cli/interrupt.hpp"
 #include "common/error.hpp"
+#include "dxf/units.hpp"
 #include "model/bbox.hpp"
 
 namespace dxfclean::cli {
@@ -40,7 +41,8 @@ void make_folder_for(const std::string& output) {
     if (ec) throw Error("cannot write " + output + ": cannot make its folder: " + ec.message());
 }
 
-void optimize_into(FileOutcome& outcome, std::size_t index, OutputClaims& claims) {
+void optimize_into(FileOutcome& outcome, std::size_t index, OutputClaims& claims,
+                   const CleanOptions& options) {
     const PlannedFile& file = outcome.file;
     ClaimGuard claim(claims, index);
     if (!file.problem.empty()) throw Error(file.problem);
@@ -50,10 +52,13 @@ void optimize_into(FileOutcome& outcome, std::size_t index, OutputClaims& claims
     dxf::JsonDrawing result{std::move(drawing.paths), std::nullopt};
     PathList& paths = result.paths;
     outcome.paths_before = paths.size();
+    outcome.tolerance = get_bbox_tol(paths, options.settings.tolerance).tol;
+    outcome.gap = options.settings.gap;
+    outcome.unit = dxf::unit_name(drawing.insunits);
     // Overlap detection keeps to the extents from before the run, as the preview window does.
     const Extents extents = extents_or_zero(paths);
     cleanup::CleanReport& report = outcome.report.emplace();
-    const bool cleaned = cleanup::run_clean_steps(paths, report);
+    const bool cleaned = cleanup::run_clean_steps(paths, report, options.settings);
     result.overlaps = find_overlaps(paths, extents, outcome);
     if (outcome.overlaps) report.overlaps = *outcome.overlaps;
     outcome.after = count_paths(paths);
@@ -62,20 +67,21 @@ void optimize_into(FileOutcome& outcome, std::size_t index, OutputClaims& claims
     if (!writing.allowed()) throw Error("interrupted; nothing saved");
     for (const PlannedOutput& output : file.outputs) {
         make_folder_for(output.path);
-        write_output(output.format, output.path, result, drawing.insunits);
+        write_output(output.format, output.path, result, drawing.insunits, options.arcs);
     }
 }
 
 }  // namespace
 
-FileOutcome optimize_file(const PlannedFile& file, std::size_t index, OutputClaims& claims) {
+FileOutcome optimize_file(const PlannedFile& file, std::size_t index, OutputClaims& claims,
+                          const CleanOptions& options) {
     FileOutcome outcome;
     outcome.file = file;
     const auto start = std::chrono::steady_clock::now();
     {
         console::ScopedSink scope(outcome.log);
         try {
-            optimize_into(outcome, index, claims);
+            optimize_into(outcome, index, claims, options);
             outcome.ok = true;
         } catch (const std::exception& e) {
             outcome.error = e.what();

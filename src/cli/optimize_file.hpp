@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cleanup/clean_report.hpp"
+#include "cli/clean_options.hpp"
 #include "cli/optimize_plan.hpp"
 #include "cli/ordered_capture.hpp"
 #include "cli/output_claims.hpp"
@@ -24,12 +25,20 @@ struct FileOutcome {
     std::string overlap_error;
     double seconds = 0;
     std::optional<cleanup::CleanReport> report;  // once the pass steps ran
+    // What the run worked with: the tolerance passes 1 to 4 started from (the given one, or the
+    // one derived from the drawing as read; nothing until it was read), the largest gap, and the
+    // drawing's length unit ("mm", ...; empty when it has none).
+    std::optional<double> tolerance;
+    double gap = cleanup::default_gap;
+    std::string unit;
 };
 
 // Works on file `index` of the plan. Never throws. A file whose import or pass steps fail is not
 // saved; a file whose rival took the output names is not even imported. Meant to run on a worker
 // thread: all console output of the work goes to the outcome's log.
-FileOutcome optimize_file(const PlannedFile& file, std::size_t index, OutputClaims& claims);
+// `options` set the tolerance, the gap and whether DXF and SVG outputs write arcs.
+FileOutcome optimize_file(const PlannedFile& file, std::size_t index, OutputClaims& claims,
+                          const CleanOptions& options = {});
 
 // Saved with neither open paths nor overlaps left; overlaps that could not be counted count as
 // left, since nothing then shows the drawing is clean.

@@ -65,6 +65,7 @@ std::string outcome_json(const FileOutcome& outcome) {
     add_member(out, "seconds");
     dxf::append_json_number(out, outcome.seconds);
     if (outcome.report) add_steps(out, outcome.report->steps);
+    if (outcome.tolerance) add_settings(out, *outcome.tolerance, outcome.gap, outcome.unit);
     out += '}';
     return out;
 }

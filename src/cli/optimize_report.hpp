@@ -13,8 +13,9 @@ namespace dxfclean::cli {
 std::string outcome_text(const FileOutcome& outcome);
 
 // {"file": ..., "ok": true, "output": ..., "paths_before": ..., "paths_after": ..., "closed": ...,
-//  "open": ..., "overlaps": ..., "seconds": ..., "steps": [...]} or
-// {"file": ..., "ok": false, "error": ..., "seconds": ...}, with "steps" when the pass steps ran.
+//  "open": ..., "overlaps": ..., "seconds": ..., "steps": [...], "tolerance": ..., "gap": ...,
+//  "unit": "mm"} or {"file": ..., "ok": false, "error": ..., "seconds": ...}, with "steps" when
+// the pass steps ran and the settings once the drawing was read ("unit" only when it has one).
 std::string outcome_json(const FileOutcome& outcome);
 
 std::string skipped_text(const Plan::Skipped& skipped);

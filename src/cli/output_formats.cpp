@@ -45,13 +45,13 @@ std::vector<OutputFormat> parse_formats(std::string_view list) {
 }
 
 void write_output(OutputFormat format, const std::string& path, const dxf::JsonDrawing& result,
-                  std::int64_t insunits) {
+                  std::int64_t insunits, bool arcs) {
     switch (format) {
         case OutputFormat::dxf:
-            dxf::export2dxf(path, result.paths, insunits);
+            dxf::export2dxf(path, result.paths, insunits, arcs);
             return;
         case OutputFormat::svg:
-            dxf::write_svg_file(path, result.paths, dxf::millimetres_per_unit(insunits));
+            dxf::write_svg_file(path, result.paths, dxf::millimetres_per_unit(insunits), arcs);
             return;
         case OutputFormat::json:
             dxf::write_json_file(path, result);

@@ -22,8 +22,9 @@ std::vector<OutputFormat> parse_formats(std::string_view list);
 
 // Writes the cleaned drawing to `path` in `format`, replacing the file in one step: DXF holds the
 // paths in the source's length unit, SVG the paths at the physical size the $INSUNITS code `insunits` gives, JSON the paths
-// and the overlaps found. Throws dxfclean::Error naming the file.
+// and the overlaps found. With `arcs`, DXF and SVG write runs of equal chords as arcs (see
+// dxf/write/arc_runs.hpp); JSON is the same either way. Throws dxfclean::Error naming the file.
 void write_output(OutputFormat format, const std::string& path, const dxf::JsonDrawing& result,
-                  std::int64_t insunits);
+                  std::int64_t insunits, bool arcs = false);
 
 }  // namespace dxfclean::cli

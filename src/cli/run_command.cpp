@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "cli/args.hpp"
+#include "cli/clean_options.hpp"
 #include "cli/commands.hpp"
 #include "cli/drawing_file.hpp"
 #include "cli/interrupt.hpp"
@@ -12,6 +13,7 @@
 #include "cli/steps.hpp"
 #include "cli/usage.hpp"
 #include "common/console.hpp"
+#include "dxf/units.hpp"
 
 namespace dxfclean::cli {
 namespace {
@@ -21,6 +23,7 @@ struct RunArgs {
     std::optional<Extents> extents;
     std::optional<std::string> report;
     std::string in, out;
+    CleanOptions clean;
 };
 
 bool same_file(const std::string& a, const std::string& b) {
@@ -40,6 +43,7 @@ std::optional<RunArgs> parse_run_args(const std::vector<std::string>& args) {
     ArgReader reader(args);
     while (reader.next()) {
         if (reader.is_help()) return std::nullopt;
+        if (read_clean_option(reader, parsed.clean)) continue;
         if (auto steps = reader.option({"--steps"})) {
             for (const Step& step : parse_steps(*steps)) parsed.steps.push_back(step);
         } else if (auto extents = reader.option({"--extents"})) {
@@ -94,8 +98,10 @@ void note_failure(RunReport& report, const std::exception& e) {
 // Reads, runs the steps and writes OUT; returns the exit status and fills `report`.
 int run_and_save(const RunArgs& args, RunReport& report) {
     StepState state;
+    state.settings = args.clean.settings;
+    std::int64_t insunits = 0;
     try {
-        dxf::JsonDrawing drawing = load_drawing(args.in);
+        dxf::JsonDrawing drawing = load_drawing(args.in, insunits);
         state.paths = std::move(drawing.paths);
         state.overlaps = std::move(drawing.overlaps);
     } catch (const std::exception& e) {
@@ -103,6 +109,9 @@ int run_and_save(const RunArgs& args, RunReport& report) {
         note_failure(report, e);
         return exit_failed;
     }
+    report.tolerance = get_bbox_tol(state.paths, state.settings.tolerance).tol;
+    report.gap = state.settings.gap;
+    report.unit = dxf::unit_name(insunits);
     // Like the preview window, overlap detection keeps to the extents the drawing had when read.
     state.extents = args.extents ? *args.extents : extents_or_zero(state.paths);
     const bool ran = run_steps(args, state, report.run);
@@ -114,7 +123,7 @@ int run_and_save(const RunArgs& args, RunReport& report) {
     try {
         WriteScope writing;
         if (!writing.allowed()) return exit_interrupted;
-        save_drawing(args.out, result);
+        save_drawing(args.out, result, args.clean.arcs);
     } catch (const std::exception& e) {
         console::trace(e.what());
         note_failure(report, e);

@@ -1,15 +1,17 @@
 #pragma once
 // The report "run --report FILE.json" writes: what the steps did and what they left,
 //   {"input": IN, "output": OUT, "ok": true, "steps": [...], "paths": 34, "closed": 30,
-//    "open": 4, "overlaps": 2}
-// with "error" after "ok" when something failed, the drawing's counts only once it was read, and
-// "overlaps" null until overlap detection ran.
+//    "open": 4, "overlaps": 2, "tolerance": 0.05, "gap": 2, "unit": "mm"}
+// with "error" after "ok" when something failed, the drawing's counts and the settings only once
+// it was read, "overlaps" null until overlap detection ran and "unit" only for a DXF input that
+// states one.
 
 #include <cstddef>
 #include <optional>
 #include <string>
 
 #include "cleanup/clean_report.hpp"
+#include "cleanup/clean_settings.hpp"
 #include "cli/report_text.hpp"
 
 namespace dxfclean::cli {
@@ -19,6 +21,12 @@ struct RunReport {
     cleanup::CleanReport run;           // the steps, and whether and how the command failed
     std::optional<PathCounts> drawing;  // as the steps left it, once read
     std::optional<std::size_t> overlaps;
+    // What the steps worked with, once the drawing was read: the tolerance of passes 1 to 4 (the
+    // given one, or the one derived from the drawing as read), the gap of pass 5, the unit of a
+    // DXF input ("mm", ...; empty when it has none).
+    std::optional<double> tolerance;
+    double gap = cleanup::default_gap;
+    std::string unit;
 };
 
 std::string run_report_json(const RunReport& report);

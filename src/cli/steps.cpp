@@ -98,7 +98,7 @@ cleanup::StepChanges apply(const Step& step, StepState& state) {
         case StepKind::pass4:
         case StepKind::pass4_skip_tiny:
         case StepKind::pass5:
-            return cleanup::find_clean_step(info_of(step.kind).name)->run(paths);
+            return cleanup::find_clean_step(info_of(step.kind).name)->run(paths, state.settings);
         case StepKind::merge_openpath: {
             // Every join takes a path out of the drawing; joining never opens a closed path.
             const PathCounts before = count_paths(paths);
@@ -179,7 +179,7 @@ bool run_step(const Step& step, StepState& state, cleanup::CleanReport* report) 
     if (changes_drawing(step.kind)) state.overlaps.reset();
     if (step.kind == StepKind::clean) {
         cleanup::CleanReport clean;
-        const bool ok = cleanup::run_clean_steps(state.paths, clean);
+        const bool ok = cleanup::run_clean_steps(state.paths, clean, state.settings);
         for (cleanup::StepReport& done : clean.steps) report->steps.push_back(std::move(done));
         report->failed = clean.failed;
         report->error = std::move(clean.error);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cleanup/clean_report.hpp"
+#include "cleanup/clean_settings.hpp"
 #include "model/bbox.hpp"
 #include "model/geometry.hpp"
 
@@ -49,6 +50,8 @@ struct StepState {
     PathList paths;
     Extents extents;
     std::optional<std::vector<OverlapSpan>> overlaps;
+    // The tolerance of passes 1 to 4 and the gap of pass 5 (also inside "clean").
+    cleanup::CleanSettings settings;
 };
 
 // Runs one step. A failure of a single step propagates as an exception; "clean" reports its own

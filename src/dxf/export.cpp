@@ -5,6 +5,7 @@
 
 #include "common/error.hpp"
 #include "dxf/units.hpp"
+#include "dxf/write/arc_runs.hpp"
 #include "dxf/write/dxf_writer.hpp"
 #include "dxf/write/dxf_writer_file.hpp"
 
@@ -23,17 +24,37 @@ void check_finite(const std::string& filepath, const PathList& paths) {
     }
 }
 
+// The vertices and bulges of the paths written with arcs, kept until the document is written.
+struct ArcPolylines {
+    std::vector<std::vector<Point>> vertices;
+    std::vector<std::vector<double>> bulges;
+
+    void add(DxfDocument& doc, const Path& path) {
+        std::vector<Point>& pts = vertices.emplace_back();
+        std::vector<double>& b = bulges.emplace_back();
+        for (const ArcVertex& v : arc_vertices(path)) {
+            pts.push_back(v.p);
+            b.push_back(v.bulge);
+        }
+        doc.add_lwpolyline(pts, b, path.closed);
+    }
+};
+
 }  // namespace
 
-void export2dxf(const std::string& filepath, const PathList& paths, std::int64_t insunits) {
+void export2dxf(const std::string& filepath, const PathList& paths, std::int64_t insunits,
+                bool arcs) {
     check_finite(filepath, paths);
     DxfDocument doc;
     doc.set_units(written_insunits(insunits));
+    ArcPolylines arc_polylines;
     for (const Path& path : paths) {
         const std::vector<Point>& pts = path.points;
         if (pts.size() < 2) continue;
         if (pts.size() == 2 && !path.closed)
             doc.add_line({pts[0].x, pts[0].y, 0}, {pts[1].x, pts[1].y, 0});
+        else if (arcs)
+            arc_polylines.add(doc, path);
         else
             doc.add_lwpolyline(pts, path.closed);
     }

@@ -13,6 +13,9 @@ namespace dxfclean::dxf {
 // file in the target folder and renamed over the target, so a failure never damages an existing
 // file. Throws dxfclean::Error with a message naming the file and the problem. The header states
 // the length unit of the drawing's source (`insunits`, its $INSUNITS code; see written_insunits).
-void export2dxf(const std::string& filepath, const PathList& paths, std::int64_t insunits = 4);
+// With `arcs`, an LWPOLYLINE writes the arcs found in its path as bulges (see
+// write/arc_runs.hpp); every vertex it keeps is a point of the path.
+void export2dxf(const std::string& filepath, const PathList& paths, std::int64_t insunits = 4,
+                bool arcs = false);
 
 }  // namespace dxfclean::dxf

@@ -34,7 +34,19 @@ constexpr std::array<double, 25> millimetres = {
     6336000.0 / 3937.0 * 1000.0,  // 24 US survey mile
 };
 
+// Indexed by the $INSUNITS code, as above.
+constexpr std::array<std::string_view, 25> names = {
+    "",      "in",  "ft", "mi",  "mm", "cm", "m",  "km", "uin", "mil", "yd",  "angstrom", "nm",
+    "um",    "dm",  "dam", "hm", "Gm", "au", "ly", "pc", "us_survey_ft", "us_survey_in",
+    "us_survey_yd", "us_survey_mi",
+};
+
 }  // namespace
+
+std::string_view unit_name(std::int64_t insunits) {
+    if (insunits < 0 || insunits >= static_cast<std::int64_t>(names.size())) return {};
+    return names[static_cast<std::size_t>(insunits)];
+}
 
 std::int64_t written_insunits(std::int64_t insunits) {
     constexpr std::int64_t millimetre_code = 4;

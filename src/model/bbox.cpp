@@ -34,4 +34,10 @@ BboxTol get_bbox_tol(const PathList& paths) {
     return {size, std::max(size * 0.0001, 1e-06)};
 }
 
+BboxTol get_bbox_tol(const PathList& paths, std::optional<double> fixed) {
+    BboxTol bt = get_bbox_tol(paths);
+    if (fixed) bt.tol = *fixed;
+    return bt;
+}
+
 }  // namespace dxfclean

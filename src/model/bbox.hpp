@@ -57,4 +57,8 @@ struct BboxTol {
 // any point. Recomputed from the points at every call.
 BboxTol get_bbox_tol(const PathList& paths);
 
+// The same with the tolerance replaced by `fixed` when one is given (the user's own); bbox_size
+// stays the drawing's.
+BboxTol get_bbox_tol(const PathList& paths, std::optional<double> fixed);
+
 }  // namespace dxfclean

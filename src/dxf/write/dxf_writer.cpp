@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dxf/units.hpp"
+#include "dxf/write/arc_runs.hpp"
 #include "dxf/write/dxf_writer_handles.hpp"
 
 namespace dxfclean::dxf {
@@ -22,6 +23,12 @@ void DxfDocument::add_lwpolyline(std::span<const Point> vertices, bool closed) {
     entities_.push_back(e);
 }
 
+void DxfDocument::add_lwpolyline(std::span<const Point> vertices, std::span<const double> bulges,
+                                 bool closed) {
+    add_lwpolyline(vertices, closed);
+    entities_.back().bulges = bulges;
+}
+
 void DxfDocument::Extents::add(double x, double y, double z) {
     const double v[3] = {x, y, z};
     for (int i = 0; i < 3; ++i) {
@@ -36,8 +43,18 @@ DxfDocument::Extents DxfDocument::extents() const {
         if (e.is_line) {
             ext.add(e.start.x, e.start.y, e.start.z);
             ext.add(e.end.x, e.end.y, e.end.z);
-        } else {
+        } else if (e.bulges.empty()) {
             for (const Point& p : e.vertices) ext.add(p.x, p.y, 0);
+        } else {
+            // Arcs reach beyond their ends.
+            const std::size_t n = e.vertices.size();
+            Point lo = e.vertices[0], hi = e.vertices[0];
+            for (std::size_t k = 0; k < n; ++k) {
+                if (k + 1 == n && !e.closed) break;
+                grow_by_stretch(e.vertices[k], e.vertices[(k + 1) % n], e.bulges[k], lo, hi);
+            }
+            ext.add(lo.x, lo.y, 0);
+            ext.add(hi.x, hi.y, 0);
         }
     }
     return ext;
@@ -83,7 +100,10 @@ void DxfDocument::write_entities(TagWriter& out) const {
             out.text(100, "AcDbPolyline");
             out.integer(90, static_cast<long long>(e.vertices.size()));
             out.integer(70, e.closed ? 1 : 0);
-            for (const Point& p : e.vertices) out.point(10, p.x, p.y);
+            for (std::size_t k = 0; k < e.vertices.size(); ++k) {
+                out.point(10, e.vertices[k].x, e.vertices[k].y);
+                if (!e.bulges.empty() && e.bulges[k] != 0) out.real(42, e.bulges[k]);
+            }
         }
     }
     out.text(0, "ENDSEC");

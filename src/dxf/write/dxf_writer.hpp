@@ -23,6 +23,10 @@ class DxfDocument {
     void add_line(Point3 start, Point3 end);
     // The vertices are referenced, not copied: they must outlive write().
     void add_lwpolyline(std::span<const Point> vertices, bool closed);
+    // The same with the bulge of the stretch leaving each vertex (0 straight; see arc_runs.hpp),
+    // one per vertex; they too must outlive write().
+    void add_lwpolyline(std::span<const Point> vertices, std::span<const double> bulges,
+                        bool closed);
     // The drawing's length unit as a $INSUNITS code (millimetres unless set).
     void set_units(std::int64_t insunits) { insunits_ = insunits; }
 
@@ -35,6 +39,7 @@ class DxfDocument {
         bool is_line = false;
         Point3 start, end;                // LINE
         std::span<const Point> vertices;  // LWPOLYLINE
+        std::span<const double> bulges;   // LWPOLYLINE with arcs: one per vertex; else empty
         bool closed = false;
     };
     struct Extents {

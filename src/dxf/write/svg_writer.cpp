@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/error.hpp"
+#include "dxf/write/arc_runs.hpp"
 #include "dxf/write/dxf_writer_file.hpp"
 
 namespace dxfclean::dxf {
@@ -31,6 +32,8 @@ struct Frame {
     double flip = 1;  // the group maps y to flip - y, keeping the box where it is
 };
 
+Frame frame_of_box(double minx, double miny, double maxx, double maxy);
+
 Frame frame_of(const PathList& paths) {
     bool any = false;
     double minx = 0, miny = 0, maxx = 0, maxy = 0;
@@ -50,6 +53,28 @@ Frame frame_of(const PathList& paths) {
             maxy = std::max(maxy, p.y);
         }
     }
+    return frame_of_box(minx, miny, maxx, maxy);
+}
+
+// With arcs the box also holds what the arcs bulge out beyond the points.
+Frame frame_of_arcs(const PathList& paths, const std::vector<std::vector<ArcVertex>>& shaped) {
+    const Frame points_only = frame_of(paths);  // also refuses coordinates that are not finite
+    bool any = false;
+    Point lo, hi;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const std::vector<ArcVertex>& v = shaped[i];
+        if (v.empty()) continue;
+        if (!any) lo = hi = v[0].p, any = true;
+        const std::size_t n = v.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            if (k + 1 == n && !paths[i].closed) break;
+            grow_by_stretch(v[k].p, v[(k + 1) % n].p, v[k].bulge, lo, hi);
+        }
+    }
+    return any ? frame_of_box(lo.x, lo.y, hi.x, hi.y) : points_only;
+}
+
+Frame frame_of_box(double minx, double miny, double maxx, double maxy) {
     Frame frame{minx, miny, maxx - minx, maxy - miny, miny + maxy};
     if (frame.width == 0) {
         frame.x -= 0.5;
@@ -93,6 +118,43 @@ void append_header(std::string& out, const Frame& frame, double mm_per_unit) {
     out += "\" stroke-linejoin=\"round\" stroke-linecap=\"round\">\n";
 }
 
+// The same with the arcs found in the path as arc commands ("A r r 0 0 sweep x y"; sweep 1 is
+// counter-clockwise in the drawing's y-up coordinates, which the group's transform keeps).
+void append_arc_path(std::string& out, const Path& path, const std::vector<ArcVertex>& vertices) {
+    out += path.closed ? "<path fill=\"none\" stroke=\"#000000\" d=\""
+                       : "<path fill=\"none\" stroke=\"#ff0000\" d=\"";
+    const std::size_t n = vertices.size();
+    const auto stretch_to = [&](std::size_t from, std::size_t to) {
+        const double bulge = vertices[from].bulge;
+        const Point& p = vertices[to].p;
+        if (bulge == 0) {
+            out += 'L';
+        } else {
+            const Point& q = vertices[from].p;
+            const double chord = std::hypot(p.x - q.x, p.y - q.y);
+            const double r = chord * (1 + bulge * bulge) / (4 * std::abs(bulge));
+            out += 'A';
+            append_number(out, r);
+            out += ' ';
+            append_number(out, r);
+            out += bulge > 0 ? " 0 0 1 " : " 0 0 0 ";
+        }
+        append_number(out, p.x);
+        out += ' ';
+        append_number(out, p.y);
+    };
+    out += 'M';
+    append_number(out, vertices[0].p.x);
+    out += ' ';
+    append_number(out, vertices[0].p.y);
+    for (std::size_t k = 1; k < n; ++k) stretch_to(k - 1, k);
+    if (path.closed) {
+        if (vertices[n - 1].bulge != 0) stretch_to(n - 1, 0);
+        out += 'Z';
+    }
+    out += "\"/>\n";
+}
+
 void append_path(std::string& out, const Path& path) {
     out += path.closed ? "<path fill=\"none\" stroke=\"#000000\" d=\""
                        : "<path fill=\"none\" stroke=\"#ff0000\" d=\"";
@@ -111,14 +173,25 @@ void append_path(std::string& out, const Path& path) {
 }  // namespace
 
 void write_svg(const PathList& paths, double millimetres_per_unit,
-               const std::function<void(std::string_view)>& out) {
+               const std::function<void(std::string_view)>& out, bool arcs) {
     if (!(millimetres_per_unit > 0) || !std::isfinite(millimetres_per_unit))
         throw Error("the unit of the drawing has no positive length");
+    std::vector<std::vector<ArcVertex>> shaped;
+    if (arcs) {
+        shaped.resize(paths.size());
+        for (std::size_t i = 0; i < paths.size(); ++i)
+            if (drawn(paths[i])) shaped[i] = arc_vertices(paths[i]);
+    }
     std::string buffer;
-    append_header(buffer, frame_of(paths), millimetres_per_unit);
-    for (const Path& path : paths) {
+    append_header(buffer, arcs ? frame_of_arcs(paths, shaped) : frame_of(paths),
+                  millimetres_per_unit);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const Path& path = paths[i];
         if (!drawn(path)) continue;
-        append_path(buffer, path);
+        if (arcs)
+            append_arc_path(buffer, path, shaped[i]);
+        else
+            append_path(buffer, path);
         if (buffer.size() >= kChunk) {
             out(buffer);
             buffer.clear();
@@ -129,11 +202,12 @@ void write_svg(const PathList& paths, double millimetres_per_unit,
 }
 
 void write_svg_file(const std::string& filepath, const PathList& paths,
-                    double millimetres_per_unit) {
+                    double millimetres_per_unit, bool arcs) {
     try {
         ReplacingFile file(filepath);
-        write_svg(paths, millimetres_per_unit,
-                  [&file](std::string_view chunk) { file.write(chunk); });
+        write_svg(
+            paths, millimetres_per_unit, [&file](std::string_view chunk) { file.write(chunk); },
+            arcs);
         file.commit();
     } catch (const Error& e) {
         const std::string message = e.what();

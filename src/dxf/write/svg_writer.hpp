@@ -8,19 +8,22 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/geometry.hpp"
 
 namespace dxfclean::dxf {
 
 // Hands the document on in pieces. `millimetres_per_unit` sets the physical size (see units.hpp).
+// With `arcs` the arcs found in each path (arc_runs.hpp) are written as arc commands, and the
+// viewBox also holds what they bulge out beyond the points.
 // Throws dxfclean::Error for a coordinate that is not a finite number.
 void write_svg(const PathList& paths, double millimetres_per_unit,
-               const std::function<void(std::string_view)>& out);
+               const std::function<void(std::string_view)>& out, bool arcs = false);
 
 // Written to a temporary file in the target folder and renamed over the target, as DXF export
 // does. Throws dxfclean::Error "cannot write <path>: <reason>".
 void write_svg_file(const std::string& filepath, const PathList& paths,
-                    double millimetres_per_unit);
+                    double millimetres_per_unit, bool arcs = false);
 
 }  // namespace dxfclean::dxf

@@ -1,0 +1,26 @@
+#pragma once
+// The options "optimize" and "run" share for how the cleanup runs and how its result is written:
+// --tolerance DIST, --gap DIST and --arcs.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cleanup/clean_settings.hpp"
+#include "cli/args.hpp"
+
+namespace dxfclean::cli {
+
+struct CleanOptions {
+    cleanup::CleanSettings settings;
+    bool arcs = false;  // DXF and SVG outputs write runs of equal chords as arcs
+};
+
+// Takes the current argument when it is one of the three options; false otherwise. Throws
+// UsageError naming the option and the value for a distance that is not a finite number > 0.
+bool read_clean_option(ArgReader& reader, CleanOptions& options);
+
+// "--gap" and "5" -> 5.0; the same errors.
+double parse_distance(std::string_view option, const std::string& text);
+
+}  // namespace dxfclean::cli
