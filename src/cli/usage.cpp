@@ -11,10 +11,11 @@ Cleans messy 2D DXF drawings into clean outlines, without a display.
 
 Commands:
   info FILE...                      paths, points, bounding box and read time of each file
-  run [--steps STEP,...] [--extents MINX,MINY,MAXX,MAXY] [--report FILE.json] IN OUT
+  run [--steps STEP,...] [--extents MINX,MINY,MAXX,MAXY] [--report FILE.json]
+      [--tolerance DIST] [--gap DIST] [--arcs] IN OUT
                                     runs single cleanup steps in the given order
   optimize [-o DIR] [-j N] [--json] [--format dxf,svg,json] [--require-closed]
-           FILE_OR_FOLDER...
+           [--tolerance DIST] [--gap DIST] [--arcs] FILE_OR_FOLDER...
                                     the full optimisation of every DXF file found
 
 Files ending in .dxf are read and written as DXF, files ending in .json in the interchange format
@@ -40,16 +41,25 @@ Exit status: 0 when every file was read, 1 otherwise, 2 on wrong usage.
 
 std::string_view run_help() {
     return R"(Usage: dxfclean-cli run [--steps STEP,...] [--extents MINX,MINY,MAXX,MAXY]
-                        [--report FILE.json] IN OUT
+                        [--report FILE.json] [--tolerance DIST] [--gap DIST] [--arcs] IN OUT
 
 Reads IN (.dxf or .json), runs the steps in the order given and writes OUT (.dxf or .json).
 Without --steps the drawing is only converted. --steps may be given more than once.
 --report writes what the steps did as JSON, also when a step failed:
   {"input": IN, "output": OUT, "ok": true, "steps": [{"name": "pass1", "seconds": 0.01,
    "paths": 812, "changes": {"reversals_removed": 3}}, ...], "paths": 34, "closed": 30,
-   "open": 4, "overlaps": 2}
+   "open": 4, "overlaps": 2, "tolerance": 0.05, "gap": 2, "unit": "mm"}
 "clean" reports its six steps; "overlaps" is null until check_overlap runs; a failed run has
-"ok": false and "error", and its failing step "failed": true.
+"ok": false and "error", and its failing step "failed": true. "tolerance" and "gap" are the
+values the steps work with (the tolerance derived from the drawing as read unless given),
+"unit" the length unit of a DXF IN that states one.
+
+Options:
+  --tolerance DIST  the drawing tolerance of pass1 to pass4 (also inside clean), a number > 0
+                    in drawing units (default: derived from the drawing's size as each starts)
+  --gap DIST        the largest gap pass5 bridges, a number > 0 in drawing units (default 2):
+                    it joins at DIST x 0.05, 0.25, 0.5 and 1 and closes paths within DIST
+  --arcs            a .dxf OUT writes arcs as arcs (see dxfclean-cli optimize --help)
 
 Steps:
   pass1                   reversal removal
@@ -78,7 +88,8 @@ Exit status: 0 success, 1 failure, 2 wrong usage, 130 interrupted.
 
 std::string_view optimize_help() {
     return R"(Usage: dxfclean-cli optimize [-o DIR] [-j N] [--json] [--format LIST]
-                             [--require-closed] FILE_OR_FOLDER...
+                             [--require-closed] [--tolerance DIST] [--gap DIST] [--arcs]
+                             FILE_OR_FOLDER...
 
 Collects the DXF files named or found in the folders (recursively, hidden names skipped), runs
 the optimisation on each and saves "<name>[最適化済み].dxf" (or what --format asks for) beside
@@ -100,10 +111,22 @@ Options:
                              from the drawing's $INSUNITS (millimetres when it has none)
                        json  "<name>[最適化済み].json", the interchange format with the overlaps
   --require-closed   exit status 3 when a saved file still has open paths or overlaps
+  --tolerance DIST   the drawing tolerance of passes 1 to 4, a number > 0 in drawing units
+                     (default: 1/10000 of the drawing's larger side, at least 0.0001)
+  --gap DIST         the largest gap joining and closing bridge, a number > 0 in drawing units
+                     (default 2): joining tries DIST x 0.05, 0.25, 0.5 and 1, closing DIST
+  --arcs             DXF and SVG outputs write the arcs in the paths as arcs: every run of 3 or
+                     more chords of equal length turning by equal angles of at most 11 degrees
+                     the same way, all on one circle (what flattening made of arcs and circles),
+                     becomes LWPOLYLINE bulges or SVG arc commands of at most a half circle
+                     each; the vertices kept are points of the path; polygons stay polygons.
+                     JSON outputs are the same either way.
 
 Per file one line: paths before and after, closed and open paths after, overlaps remaining,
 seconds taken. A JSON line also has "steps": what each pass step did, e.g.
-  {"name": "pass1", "seconds": 0.01, "paths": 812, "changes": {"reversals_removed": 3}}.
+  {"name": "pass1", "seconds": 0.01, "paths": 812, "changes": {"reversals_removed": 3}},
+then "tolerance" and "gap", the values used (the tolerance derived from the drawing as read
+unless given), and "unit", the drawing's length unit when its file states one ("mm", "in", ...).
 Ctrl+C stops cleanly: no new file starts, files in progress are finished and saved; a second
 Ctrl+C stops at once unless a file is being written.
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -102,6 +103,36 @@ inline std::vector<std::string> lines_of(const std::string& text) {
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
+}
+
+using Flat = std::map<std::string, std::string>;
+
+// The JSON file as key=value pairs (see flatten_json.py); "invalid" when it does not parse.
+inline Flat flatten(const std::string& path) {
+    const std::string cmd = std::string("\"") + DXFCLEAN_PYTHON + "\" \"" + DXFCLEAN_SOURCE_DIR +
+                            "/tests/cli/flatten_json.py\" \"" + path + "\"";
+    Flat flat;
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    if (!pipe) return {{"invalid", "no python"}};
+    std::string text;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) text.append(buf, n);
+    if (::pclose(pipe) != 0) return {{"invalid", text}};
+    for (const std::string& line : lines_of(text)) {
+        const auto eq = line.find('=');
+        flat[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return flat;
+}
+
+// Every expected pair is in `flat` with that value.
+inline void expect_holds(const Flat& flat, const Flat& expected, const std::string& what) {
+    for (const auto& [key, value] : expected) {
+        const auto it = flat.find(key);
+        EXPECT_TRUE(it != flat.end() && it->second == value)
+            << what << ": " << key << " is " << (it == flat.end() ? "missing" : it->second)
+            << ", expected " << value;
+    }
 }
 
 }  // namespace clitest
