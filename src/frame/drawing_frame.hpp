@@ -26,8 +26,8 @@ class wxPanel;
 namespace dxfclean::frame {
 
 class CleanJob;
-class CleanProgress;
 class DrawingPanel;
+class ProgressWindow;
 class TabPage;
 
 class DrawingFrame : public wxFrame {
@@ -81,7 +81,7 @@ public:
     // An optimisation run is under way: the buttons and the edits of every tab are locked.
     bool clean_running() const { return clean_job_ != nullptr; }
     // The progress window of the run, once the run has lasted long enough to show it.
-    CleanProgress* clean_progress() const { return clean_progress_; }
+    ProgressWindow* clean_progress() const { return clean_progress_; }
     // Stops the run under way (as its "キャンセル" button does); the window is left as it was.
     void cancel_clean();
 
@@ -121,7 +121,7 @@ private:
     std::size_t clean_paths_before_ = 0;
     std::chrono::steady_clock::time_point clean_started_;
     wxTimer clean_timer_;
-    CleanProgress* clean_progress_ = nullptr;
+    ProgressWindow* clean_progress_ = nullptr;
 };
 
 }  // namespace dxfclean::frame

@@ -5,11 +5,13 @@
 #include <wx/button.h>
 #include <wx/notebook.h>
 
+#include <string>
+
 #include "cleanup/optimize.hpp"
 #include "frame/clean_job.hpp"
-#include "frame/clean_progress.hpp"
 #include "frame/drawing_frame.hpp"
 #include "frame/drawing_panel.hpp"
+#include "frame/progress_window.hpp"
 #include "frame/tab_page.hpp"
 #include "frame/view_transform.hpp"
 
@@ -64,11 +66,15 @@ void DrawingFrame::OnCleanProgressTimer(wxTimerEvent&) {
     if (!clean_job_) return;
     if (!clean_progress_) {
         if (std::chrono::steady_clock::now() - clean_started_ < progress_delay) return;
-        clean_progress_ = new CleanProgress(this, [this] { cancel_clean(); });
+        clean_progress_ = new ProgressWindow(this, wxString::FromUTF8("最適化"),
+                                             [this] { cancel_clean(); });
         clean_progress_->Show();
     }
     const std::size_t step = clean_job_->current_step();
-    clean_progress_->show_step(step, clean_job_steps, clean_job_step_text(step));
+    clean_progress_->show_progress("手順 " + std::to_string(step + 1) + " / " +
+                                       std::to_string(clean_job_steps) + ": " +
+                                       std::string(clean_job_step_text(step)),
+                                   step, clean_job_steps);
 }
 
 void DrawingFrame::cancel_clean() {

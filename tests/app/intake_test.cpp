@@ -3,8 +3,17 @@
 #include <wx/notebook.h>
 #include <wx/statusbr.h>
 
+#include <wx/gauge.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <sstream>
+#include <thread>
 
 #include "app/app.hpp"
 #include "app/main_window.hpp"
@@ -13,6 +22,7 @@
 #include "dxf/read/reader.hpp"
 #include "frame/drawing_frame.hpp"
 #include "frame/drawing_panel.hpp"
+#include "frame/progress_window.hpp"
 #include "frame/tab_page.hpp"
 #include "../frame/frame_test_support.hpp"
 
@@ -46,11 +56,14 @@ protected:
                         "0\nENDSEC\n0\nEOF\n");
     }
 
-    // Drops `names` on the start window as the toolkit would deliver them.
+    // Drops `names` on the start window as the toolkit would deliver them, and lets the loop run
+    // until their files have been read and their window is open.
     bool drop(const std::vector<std::string>& names) {
         wxArrayString dropped;
         for (const auto& n : names) dropped.Add(wxString::FromUTF8(n));
-        return start->drag_target()->OnDropFiles(10, 10, dropped);
+        const bool accepted = start->drag_target()->OnDropFiles(10, 10, dropped);
+        EXPECT_TRUE(pump_until([this] { return start->drops_reading() == 0; }, 5000));
+        return accepted;
     }
 
     static std::vector<std::string> lines_starting(const std::string& text,
@@ -206,4 +219,102 @@ TEST_F(Intake, SavingKeepsTheLengthUnitOfTheDroppedFile) {
     f->export2dxf(saved_plain);
     EXPECT_EQ(dxf::read_file(saved_inches).insunits(), 1);
     EXPECT_EQ(dxf::read_file(saved_plain).insunits(), 4);
+}
+
+// Many files are read on every core, yet the tabs, their errors and the console lines keep the
+// order of the collection.
+TEST_F(Intake, AManyFileDropOpensItsFilesInOrderWithTheirErrors) {
+    TempDir many;
+    std::vector<std::string> expected_labels;
+    std::vector<bool> broken;
+    for (int i = 0; i < 60; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "part%02d.dxf", i);
+        const bool bad = i % 7 == 3;
+        // Each good file a line of its own length, so that a tab shows which file it holds.
+        many.file(name, bad ? "not a drawing " + std::to_string(i) + "\n"
+                            : "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n0\n20\n0\n11\n" +
+                                  std::to_string(i + 1) + "\n21\n0\n0\nENDSEC\n0\nEOF\n");
+        expected_labels.push_back(name);
+        broken.push_back(bad);
+    }
+    console::Capture cap;
+    drop({many.path()});
+    const auto windows = open_windows<DrawingFrame>();
+    ASSERT_EQ(windows.size(), 1u);
+    DrawingFrame* f = windows[0];
+    ASSERT_EQ(tab_labels(f), expected_labels);
+    std::vector<std::string> parse_lines;
+    for (std::size_t i = 0; i < expected_labels.size(); ++i) {
+        auto* page = dynamic_cast<frame::TabPage*>(f->notebook()->GetPage(i));
+        EXPECT_EQ(page->load_error().empty(), !broken[i]) << i;
+        if (!broken[i]) {
+            EXPECT_EQ(page->canvas()->path(),
+                      (PathList{line(0, 0, static_cast<double>(i + 1), 0)}))
+                << i;
+        }
+        parse_lines.push_back("parse: " + page->dxf_filepath() + " → パス数=" +
+                              std::to_string(broken[i] ? 0 : 1));
+    }
+    EXPECT_EQ(lines_starting(cap.lines(), "parse: "), parse_lines);
+    EXPECT_EQ(lines_starting(cap.lines(), "DXF読み取りエラー: ").size(),
+              static_cast<std::size_t>(std::count(broken.begin(), broken.end(), true)));
+}
+
+// A slow drop shows which file it reads; its "キャンセル" opens the window with the files read.
+TEST_F(Intake, ASlowDropShowsItsProgressAndItsCancelOpensTheFilesReadSoFar) {
+    TempDir many;
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "part%02d.dxf", i);
+        names.push_back(name);
+        many.file(name, "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n"
+                        "0\nEOF\n");
+    }
+    start->set_intake_hook(
+        [](std::size_t) { std::this_thread::sleep_for(std::chrono::milliseconds(100)); });
+    console::Capture cap;
+    wxArrayString dropped;
+    dropped.Add(wxString::FromUTF8(many.path()));
+    ASSERT_TRUE(start->drag_target()->OnDropFiles(10, 10, dropped));
+    ASSERT_TRUE(pump_until([this] { return start->intake_progress() != nullptr; }, 2000));
+    frame::ProgressWindow* progress = start->intake_progress();
+    EXPECT_EQ(progress->GetTitle().utf8_string(), "読み込み");
+    EXPECT_EQ(progress->gauge()->GetRange(), 40);
+    const std::string text = progress->step_label()->GetLabel().utf8_string();
+    EXPECT_TRUE(text.starts_with("ファイル ")) << text;
+    EXPECT_NE(text.find(" / 40: part"), std::string::npos) << text;
+    EXPECT_TRUE(open_windows<DrawingFrame>().empty());
+
+    mouse_click(progress->cancel_btn());
+    ASSERT_TRUE(pump_until([this] { return start->drops_reading() == 0; }, 5000));
+    const auto windows = open_windows<DrawingFrame>();
+    ASSERT_EQ(windows.size(), 1u);
+    const std::vector<std::string> labels = tab_labels(windows[0]);
+    ASSERT_GT(labels.size(), 0u);
+    ASSERT_LT(labels.size(), names.size());
+    EXPECT_EQ(labels, std::vector<std::string>(names.begin(), names.begin() + labels.size()));
+    EXPECT_EQ(lines_starting(cap.lines(), "parse: ").size(), labels.size());
+    EXPECT_TRUE(pump_until([] { return open_windows<frame::ProgressWindow>().empty(); }));
+}
+
+TEST_F(Intake, ClosingTheStartWindowStopsTheReadingAndOpensNothing) {
+    auto reads = std::make_shared<std::atomic<int>>(0);  // shared with the reading threads
+    start->set_intake_hook([reads](std::size_t) {
+        ++*reads;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    });
+    std::vector<std::string> names(30, a);
+    console::Capture cap;
+    start->ProcessFiles(names);
+    ASSERT_TRUE(pump_until([&] { return *reads > 0; }));
+    start->Close();
+    pump();
+    // The reading has ended for good: nothing reads on, and no window opened.
+    const int after_close = *reads;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(*reads, after_close);
+    EXPECT_LT(after_close, 30);
+    EXPECT_TRUE(open_windows<DrawingFrame>().empty());
 }

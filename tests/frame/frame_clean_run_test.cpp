@@ -18,7 +18,7 @@
 #include "cleanup/check_overlap.hpp"
 #include "cleanup/optimize.hpp"
 #include "common/console.hpp"
-#include "frame/clean_progress.hpp"
+#include "frame/progress_window.hpp"
 #include "frame/drawing_frame.hpp"
 #include "frame/drawing_panel.hpp"
 #include "frame/view_transform.hpp"
@@ -26,7 +26,7 @@
 
 using namespace dxfclean;
 using namespace dxfclean::test;
-using frame::CleanProgress;
+using frame::ProgressWindow;
 using frame::DrawingFrame;
 using frame::DrawingPanel;
 
@@ -99,7 +99,7 @@ TEST_F(CleanRun, ALongRunShowsItsProgressWhileTheWindowKeepsPaintingAndResizing)
     ASSERT_TRUE(f->clean_running());
 
     ASSERT_TRUE(wait_progress(f));
-    CleanProgress* progress = f->clean_progress();
+    ProgressWindow* progress = f->clean_progress();
     EXPECT_TRUE(progress->IsShown());
     EXPECT_EQ(text(progress), "最適化");
     EXPECT_EQ(text(progress->cancel_btn()), "キャンセル");
@@ -120,7 +120,7 @@ TEST_F(CleanRun, ALongRunShowsItsProgressWhileTheWindowKeepsPaintingAndResizing)
     ASSERT_TRUE(wait_end(f));
     EXPECT_EQ(slow.started(), 6);
     EXPECT_EQ(f->clean_progress(), nullptr);
-    EXPECT_TRUE(open_windows<CleanProgress>().empty());
+    EXPECT_TRUE(open_windows<ProgressWindow>().empty());
     EXPECT_EQ(canvas->undo_depth(), 1u);
     EXPECT_NE(canvas->path(), messy());
     EXPECT_TRUE(status(f).starts_with("最適化 ")) << status(f);
@@ -164,7 +164,7 @@ TEST_F(CleanRun, CancelLeavesTheDrawingHistorySelectionViewAndStatusAsTheyWere) 
     EXPECT_EQ(status(f), status_before);
     EXPECT_EQ(cap.lines(), "");
     EXPECT_EQ(cap.traces(), "");
-    EXPECT_TRUE(pump_until([] { return open_windows<CleanProgress>().empty(); }));
+    EXPECT_TRUE(pump_until([] { return open_windows<ProgressWindow>().empty(); }));
     EXPECT_EQ(f->clean_btn()->GetLabel().utf8_string(), "最適化");
     EXPECT_TRUE(f->clean_btn()->IsEnabled());
     EXPECT_TRUE(f->save_btn()->IsEnabled());

@@ -1,17 +1,18 @@
-#include "frame/clean_progress.hpp"
+#include "frame/progress_window.hpp"
 
 #include <wx/button.h>
 #include <wx/gauge.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <string>
 
 namespace dxfclean::frame {
 
-CleanProgress::CleanProgress(wxWindow* parent, std::function<void()> cancel)
-    : wxDialog(parent, wxID_ANY, wxString::FromUTF8("最適化"), wxDefaultPosition, wxDefaultSize,
-               wxCAPTION | wxCLOSE_BOX),
+ProgressWindow::ProgressWindow(wxWindow* parent, const wxString& title,
+                               std::function<void()> cancel)
+    : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxCAPTION | wxCLOSE_BOX),
       cancel_(std::move(cancel)) {
     step_label_ = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(320, -1),
                                    wxST_NO_AUTORESIZE);
@@ -26,7 +27,7 @@ CleanProgress::CleanProgress(wxWindow* parent, std::function<void()> cancel)
     CentreOnParent();
 
     cancel_btn_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { request_cancel(); });
-    // The window goes when the run has ended, not before: its close box only asks for the stop.
+    // The window goes when the work has ended, not before: its close box only asks for the stop.
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
         if (event.CanVeto()) {
             event.Veto();
@@ -37,15 +38,16 @@ CleanProgress::CleanProgress(wxWindow* parent, std::function<void()> cancel)
     });
 }
 
-void CleanProgress::show_step(std::size_t index, std::size_t count, std::string_view text) {
-    const wxString shown = wxString::FromUTF8("手順 " + std::to_string(index + 1) + " / " +
-                                              std::to_string(count) + ": " + std::string(text));
+void ProgressWindow::show_progress(std::string_view text, std::size_t done, std::size_t total) {
+    const wxString shown = wxString::FromUTF8(std::string(text));
     if (step_label_->GetLabel() != shown) step_label_->SetLabel(shown);
-    if (gauge_->GetRange() != static_cast<int>(count)) gauge_->SetRange(static_cast<int>(count));
-    if (gauge_->GetValue() != static_cast<int>(index)) gauge_->SetValue(static_cast<int>(index));
+    const int range = static_cast<int>(std::max<std::size_t>(total, 1));
+    const int value = static_cast<int>(std::min(done, total));
+    if (gauge_->GetRange() != range) gauge_->SetRange(range);
+    if (gauge_->GetValue() != value) gauge_->SetValue(value);
 }
 
-void CleanProgress::request_cancel() {
+void ProgressWindow::request_cancel() {
     cancel_btn_->Disable();
     if (cancel_) cancel_();
 }
