@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "cleanup/cancel.hpp"
 #include "cleanup/search/self_crossing.hpp"
 
 namespace dxfclean::cleanup {
@@ -70,6 +71,7 @@ std::size_t check_selfintersection(PathList& paths) {
         std::vector<std::pair<std::size_t, std::vector<Path>>> splits;
         std::size_t total = paths.size();
         for (std::size_t k = 0; k < paths.size(); ++k) {
+            if (k % 1024 == 0) cancel_point();
             if (clean[k] || paths[k].points.size() < 4) continue;
             if (auto c = finder.find(paths[k].points, paths[k].closed)) {
                 splits.emplace_back(k, split_at(paths[k], *c));

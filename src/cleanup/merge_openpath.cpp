@@ -1,6 +1,7 @@
 #include <cmath>
 #include <memory>
 
+#include "cleanup/cancel.hpp"
 #include "cleanup/join/chain.hpp"
 #include "cleanup/join/chain_crossings.hpp"
 #include "cleanup/index/endpoint_grid.hpp"
@@ -97,6 +98,7 @@ class JoiningRound {
     std::vector<ChainResult> chains() {
         std::vector<ChainResult> out;
         for (std::size_t i = 0; i < open_.size(); ++i) {
+            if (i % 256 == 0) cancel_point();
             if (used_[i]) continue;
             used_[i] = 1;
             grid_.remove(i);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "cleanup/cancel.hpp"
 #include "cleanup/trim/end_overlap.hpp"
 #include "cleanup/trim/trim_turns.hpp"
 #include "model/bbox.hpp"
@@ -115,9 +116,11 @@ TrimCounts pass3(PathList& paths, std::optional<double> tolerance) {
     for (int iteration = 0; iteration < 10; ++iteration) {
         turns.begin_iteration();
         long long total = 0;
-        for (std::size_t i = 0; i < paths.size(); ++i)
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            if (i % 1024 == 0) cancel_point();
             if (paths[i].points.size() >= 2 && !paths[i].closed && turns.needs_turn(i))
                 total += turns.run(i);
+        }
         if (total == 0) break;
     }
     return turns.counts();

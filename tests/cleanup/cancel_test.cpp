@@ -34,6 +34,25 @@ TEST(CancelRun, AStopRequestedDuringAStepEndsTheRunBeforeTheNextOne) {
     }
 }
 
+TEST(CancelRun, TheLongStepsStopInsideThemselves) {
+    // Open strokes far apart: every one of these steps has paths to go through.
+    const PathList drawing{test::open({{0, 0}, {10, 0}}), test::open({{100, 0}, {110, 5}}),
+                           test::open({{0, 100}, {5, 110}}), test::square(200, 200, 10)};
+    for (const char* long_step : {"pass3", "pass4_skip_tiny", "pass5"}) {
+        std::atomic<bool> stop = false;
+        std::vector<std::string> finished_steps;
+        const cleanup::StepHook hook = [&](std::string_view step, bool finished) {
+            if (finished) finished_steps.emplace_back(step);
+            if (!finished && step == long_step) stop = true;
+        };
+        PathList paths = drawing;
+        cleanup::CancelScope scope(stop);
+        EXPECT_THROW(cleanup::run_clean_steps(paths, hook), cleanup::RunCancelled) << long_step;
+        ASSERT_FALSE(finished_steps.empty());
+        EXPECT_NE(finished_steps.back(), long_step);
+    }
+}
+
 TEST(CancelRun, WithoutAStopRequestTheRunGoesToItsEnd) {
     std::atomic<bool> stop = false;
     PathList paths{test::square(0, 0, 40)};

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "cleanup/cancel.hpp"
 #include "cleanup/index/median.hpp"
 #include "common/error.hpp"
 #include "model/grid.hpp"
@@ -171,6 +172,7 @@ void CoverSearch::list_covers() {
     std::vector<Place> places;
     listed_.assign(length_.size(), Listed{});
     for (std::size_t i = 0; i < length_.size(); ++i) {
+        if (i % 1024 == 0) cancel_point();
         if (!usable_[i] || length_[i] < 1e-12) continue;
         take_probes(i);
         if (probes_.empty()) continue;
@@ -193,7 +195,9 @@ void CoverSearch::list_covers() {
 
 std::vector<char> CoverSearch::run() {
     list_covers();
+    std::size_t visited = 0;
     for (std::size_t i : by_length(length_, false)) {
+        if (visited++ % 1024 == 0) cancel_point();
         if (!usable_[i] || length_[i] < 1e-12 || find_cover(i)) mark(i);
     }
     return marked_;
