@@ -226,6 +226,25 @@ PathList sheet_drawing(std::size_t path_count, std::uint64_t seed) {
     return out;
 }
 
+PathList tiled_sheet(std::size_t tiles, std::size_t tile_paths, std::uint64_t seed) {
+    const std::size_t per_row = tiles <= 1 ? 1 : tiles <= 4 ? 2 : 4;
+    const PathList tile = sheet_drawing(tile_paths, seed);
+    // The sheet's features reach a few dozen units past its side; the gap between copies is a
+    // quarter of a side more, hundreds of tolerances and gaps to join.
+    const double side = std::max(100.0, double(tile_paths) / 10);
+    const double pitch = side * 1.25 + 100, low = -(pitch - side) / 2, high = low + 4 * pitch;
+    PathList out{{{{low, low}, {low + 1, low}}, false}, {{{high - 1, high}, {high, high}}, false}};
+    out.reserve(2 + tiles * tile.size());
+    for (std::size_t t = 0; t < tiles; ++t) {
+        const double dx = pitch * double(t % per_row), dy = pitch * double(t / per_row);
+        for (Path path : tile) {
+            for (Point& p : path.points) p = {p.x + dx, p.y + dy};
+            out.push_back(std::move(path));
+        }
+    }
+    return out;
+}
+
 PathList shared_end_point(std::size_t path_count, std::uint64_t seed) {
     Rng rng(seed);
     PathList out;

@@ -20,6 +20,13 @@ PathList messy_drawing(std::size_t path_count, std::uint64_t seed = 1);
 // density stays the same at every size, while the drawing tolerance grows with the sheet.
 PathList sheet_drawing(std::size_t path_count, std::uint64_t seed = 1);
 
+// `tiles` copies (1, 4 or 16) of sheet_drawing(tile_paths), side by side on a grid inside a frame
+// that holds 16 of them, marked by two one-unit segments at its opposite corners. The frame, and
+// so the drawing tolerance, is the same for every count, and the copies lie far enough apart
+// that no rule reaches from one to the next: every rule does exactly `tiles` times the work of
+// one copy. The copies follow each other in the list, the markers first.
+PathList tiled_sheet(std::size_t tiles, std::size_t tile_paths, std::uint64_t seed = 1);
+
 // Hostile inputs.
 // `path_count` open paths of 10 segments that all start at the origin.
 PathList shared_end_point(std::size_t path_count, std::uint64_t seed = 1);
