@@ -1,3 +1,7 @@
 #include "cli/commands.hpp"
+#include "cli/freed_memory.hpp"
 
-int main(int argc, char** argv) { return dxfclean::cli::run_cli(argc, argv); }
+int main(int argc, char** argv) {
+    dxfclean::cli::keep_freed_memory();
+    return dxfclean::cli::run_cli(argc, argv);
+}
