@@ -16,19 +16,13 @@ std::string shortest(double v) {
     return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
 }
 
-[[noreturn]] void throw_unplaceable(double v, double cell) {
+}  // namespace
+
+void detail::throw_unplaceable(double v, double cell) {
     const std::string grid = " the cleanup grid (cell size " + shortest(cell) + ")";
     if (std::isnan(v)) throw Error("coordinate nan is not a number and has no cell in" + grid);
     throw Error("coordinate " + shortest(v) + " is too large for" + grid +
                 ": the drawing's coordinates are too large to clean");
-}
-
-}  // namespace
-
-std::int64_t cell_index(double v, double cell) {
-    const double q = std::floor(v / cell);
-    if (!(q >= -max_cell_index && q <= max_cell_index)) throw_unplaceable(v, cell);
-    return static_cast<std::int64_t>(q);
 }
 
 std::int64_t held_cell_index(double v, double cell) {

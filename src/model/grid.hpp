@@ -9,11 +9,16 @@
 //  - walking all cells walks them in the order they were first filled (kept explicitly, never
 //    taken from hash-map iteration order).
 
+#include <cmath>
 #include <cstdint>
 
 #include "model/geometry.hpp"
 
 namespace dxfclean {
+
+namespace detail {
+[[noreturn]] void throw_unplaceable(double v, double cell);
+}  // namespace detail
 
 // The range of every cell index: |index| <= 2^62, so that neighbour keys (+-1) and the ends of
 // loops over cells never overflow a 64-bit integer.
@@ -22,8 +27,13 @@ inline constexpr double max_cell_index = 4611686018427387904.0;  // 2^62
 // floor(v / cell) as a 64-bit integer; throws dxfclean::Error when the quotient is not finite or
 // lies outside the range. Every cell key of every grid and index comes from here (or, where the
 // cells only gather candidates, from held_cell_index below): a coordinate too large for a grid's
-// cells fails the step that files it, never wraps or truncates.
-std::int64_t cell_index(double v, double cell);
+// cells fails the step that files it, never wraps or truncates. Inline: the grids call it for
+// every point they file or look up.
+inline std::int64_t cell_index(double v, double cell) {
+    const double q = std::floor(v / cell);
+    if (!(q >= -max_cell_index && q <= max_cell_index)) detail::throw_unplaceable(v, cell);
+    return static_cast<std::int64_t>(q);
+}
 
 // floor(v / cell) held within the range (0 for a quotient that is not a number), only for cells
 // that merely gather candidates for an exact test which reads the segments' own cell ranges:
