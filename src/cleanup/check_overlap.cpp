@@ -1,38 +1,43 @@
 #include "cleanup/check_overlap.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "cleanup/index/first_cells_by_walk.hpp"
 #include "cleanup/index/first_shared_cell.hpp"
 #include "cleanup/index/near_parallel_pairs.hpp"
 #include "cleanup/index/rounding_margin.hpp"
 #include "common/error.hpp"
+#include "common/ordered_work.hpp"
 #include "model/grid.hpp"
 
 namespace dxfclean::cleanup {
 namespace {
 
 using detail::CellOrder;
+using detail::NearParallelPairs;
 using detail::CellRect;
 using detail::SegmentEnds;
 
-// More spans than this cannot be shown usefully and would only exhaust memory (thousands of
-// copies of one path overlap pairwise); detection then gives up instead of hanging.
-constexpr std::size_t max_spans = 4'000'000;
-constexpr std::size_t max_pair_tests = 200'000'000;
 
 struct Limits {
     double margin, tol_world, collinearity_tol, overlap_tol;
 };
 
-std::vector<SegmentEnds> segment_list(const PathList& paths) {
+std::size_t segment_total(const PathList& paths) {
     std::size_t total = 0;
-    for (const Path& path : paths) total += path.points.size();
+    for (const Path& path : paths) total += path.points.empty() ? 0 : path.points.size() - 1;
+    return total;
+}
+
+std::vector<SegmentEnds> segment_list(const PathList& paths) {
     std::vector<SegmentEnds> segs;
-    segs.reserve(total);
+    segs.reserve(segment_total(paths));
     for (const Path& path : paths) {
         const auto& p = path.points;
         for (std::size_t k = 0; k + 1 < p.size(); ++k) segs.push_back({p[k], p[k + 1]});
@@ -43,6 +48,26 @@ std::vector<SegmentEnds> segment_list(const PathList& paths) {
 CellRect cell_range(const SegmentEnds& s, double cell) {
     return {cell_index(std::min(s.a.x, s.b.x), cell), cell_index(std::max(s.a.x, s.b.x), cell),
             cell_index(std::min(s.a.y, s.b.y), cell), cell_index(std::max(s.a.y, s.b.y), cell)};
+}
+
+// Throws as filing every segment in the grid would. The cell indices grow with the coordinates, so
+// the extreme coordinates decide; only when one of them fails is the first segment that fails
+// looked for, for its message.
+void check_grid_keys(const std::vector<SegmentEnds>& segs, double cell) {
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    bool nan = false;
+    for (const SegmentEnds& s : segs)
+        for (const double v : {s.a.x, s.a.y, s.b.x, s.b.y}) {
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+            nan = nan || v != v;
+        }
+    auto placeable = [&](double v) {
+        const double q = std::floor(v / cell);
+        return q >= -max_cell_index && q <= max_cell_index;
+    };
+    if (!nan && placeable(lo) && placeable(hi)) return;
+    for (const SegmentEnds& s : segs) cell_range(s, cell);
 }
 
 // The overlap that segment b (the later one) covers on segment a, if any.
@@ -72,24 +97,76 @@ std::optional<OverlapSpan> overlap_of(const SegmentEnds& a, const SegmentEnds& b
     return OverlapSpan{{a.a.x + ux * ov0, a.a.y + uy * ov0}, {a.a.x + ux * ov1, a.a.y + uy * ov1}};
 }
 
-// Every pair that could give a span, each once. Spans need nearly parallel segments that come
-// within tol_world of each other, so the search runs over direction groups; parameters that
-// loosen either condition fall back to all pairs whose boxes come within the margin.
-void for_each_candidate(const std::vector<SegmentEnds>& segs, const Limits& lim,
-                        const std::function<void(std::uint32_t, std::uint32_t)>& fn) {
-    std::vector<std::uint32_t> ids;
-    ids.reserve(segs.size());
-    for (std::size_t k = 0; k < segs.size(); ++k) {
-        const double ux = segs[k].b.x - segs[k].a.x, uy = segs[k].b.y - segs[k].a.y;
-        if (ux * ux + uy * uy != 0.0) ids.push_back(static_cast<std::uint32_t>(k));
-    }
+// The candidates' search: nearly parallel segments that come within tol_world of each other, over
+// direction groups; parameters that loosen either condition fall back to all pairs whose boxes
+// come within the margin.
+detail::NearParallelPairs candidate_search(const std::vector<SegmentEnds>& segs,
+                                           const std::vector<std::uint32_t>& ids,
+                                           const Limits& lim, std::size_t part_members) {
     const bool by_direction = lim.collinearity_tol < 1e-3 && lim.overlap_tol >= 0.0;
     const double reach = by_direction ? margin::widened(lim.tol_world, 1e-9) + lim.margin
                                       : margin::widened(lim.margin, 1e-9);
     // The collinearity test compares a sine, the grouping an angle: 1% more covers the difference.
     const double angle =
         by_direction ? margin::widened(lim.collinearity_tol, 0.01) + margin::angle : 1.0;
-    detail::for_each_near_parallel_pair(segs, ids, angle, reach, fn);
+    return detail::NearParallelPairs(segs, ids, angle, reach, part_members);
+}
+
+// What one part of the search found: the pairs it tested and the spans among them, each with the
+// number of the test that found it (counted from 1 within the part). A part stops once it has
+// passed either limit on its own.
+struct PartFound {
+    struct Hit {
+        std::uint32_t a, b;
+        std::size_t test;
+    };
+    std::size_t tests = 0;
+    std::vector<Hit> hits;
+};
+
+struct PartStopped {};
+
+// Which failure, if any, a search that took the parts one after the other, counting its tests and
+// spans as it went, would have stopped with: the first limit passed, in part order.
+void fail_as_in_order(const std::vector<PartFound>& parts, std::size_t handed_out,
+                      std::size_t max_pair_tests, std::size_t max_spans) {
+    std::size_t tests = 0, spans = 0;
+    for (std::size_t k = 0; k < handed_out; ++k) {
+        const PartFound& p = parts[k];
+        // The test and the span that would pass the limits, counted within this part.
+        const std::size_t test_over = max_pair_tests + 1 - tests;
+        const std::size_t span_over = max_spans + 1 - spans;
+        const bool too_many_tests = p.tests >= test_over;
+        const bool too_many_spans = p.hits.size() >= span_over;
+        // A test is counted before its span: at the same test the tests' limit comes first.
+        if (too_many_spans && (!too_many_tests || p.hits[span_over - 1].test < test_over))
+            throw Error("overlap detection stopped: more than " + std::to_string(max_spans) +
+                        " overlaps");
+        if (too_many_tests)
+            throw Error("overlap detection stopped: too many nearly collinear segment pairs");
+        tests += p.tests;
+        spans += p.hits.size();
+    }
+}
+
+// The first created cell of each span's shared cell range, by a walk over the segments when the
+// ranges are few, else through an index of all segments.
+std::vector<CellOrder> first_cells(const std::vector<SegmentEnds>& segs, double cell,
+                                   const std::vector<detail::SharedRange>& ranges) {
+    double filed = 0;
+    for (const detail::SharedRange& r : ranges)
+        filed += (static_cast<double>(r.shared.ix1 - r.shared.ix0) + 1) *
+                 (static_cast<double>(r.shared.iy1 - r.shared.iy0) + 1);
+    if (filed <= static_cast<double>(segs.size()))
+        return detail::first_cells_by_walk(ranges, [&](std::size_t k) { return cell_range(segs[k], cell); });
+    std::vector<CellRect> rects;
+    rects.reserve(segs.size());
+    for (const SegmentEnds& s : segs) rects.push_back(cell_range(s, cell));
+    const detail::FirstCellFinder finder(rects);
+    std::vector<CellOrder> out;
+    out.reserve(ranges.size());
+    for (const detail::SharedRange& r : ranges) out.push_back(finder.first_cell(r.shared, r.owner));
+    return out;
 }
 
 }  // namespace
@@ -97,6 +174,20 @@ void for_each_candidate(const std::vector<SegmentEnds>& segs, const Limits& lim,
 void check_overlap(const PathList& paths, const Extents& extents,
                    std::vector<OverlapSpan>& overlaps, double collinearity_tol,
                    double overlap_tol) {
+    const std::size_t segments = segment_total(paths);
+    // Threads pay only on large drawings.
+    const unsigned workers = segments >= 200'000 ? available_cores() : 1;
+    detail::OverlapSearch how;
+    how.workers = workers;
+    detail::check_overlap_with(paths, extents, overlaps, collinearity_tol, overlap_tol, how);
+}
+
+namespace detail {
+
+void check_overlap_with(const PathList& paths, const Extents& extents,
+                        std::vector<OverlapSpan>& overlaps, double collinearity_tol,
+                        double overlap_tol, const OverlapSearch& how) {
+    const std::size_t max_pair_tests = how.max_tests, max_spans = how.max_spans;
     overlaps.clear();
     const std::vector<SegmentEnds> segs = segment_list(paths);
     if (segs.size() < 2) return;
@@ -106,43 +197,68 @@ void check_overlap(const PathList& paths, const Extents& extents,
     const double cell =
         std::max(bbox_size / std::sqrt(static_cast<double>(segs.size())), bbox_size * 0.001);
     // Every segment must have grid keys, as when the whole grid is filled before the search.
-    for (const SegmentEnds& s : segs) cell_range(s, cell);
+    check_grid_keys(segs, cell);
     const Limits lim{std::max(bbox_size * 1e-9, 1e-12), std::max(bbox_size * 1e-7, 1e-9),
                      collinearity_tol, overlap_tol};
 
+    std::vector<std::uint32_t> ids;
+    ids.reserve(segs.size());
+    for (std::size_t k = 0; k < segs.size(); ++k) {
+        const double ux = segs[k].b.x - segs[k].a.x, uy = segs[k].b.y - segs[k].a.y;
+        if (ux * ux + uy * uy != 0.0) ids.push_back(static_cast<std::uint32_t>(k));
+    }
+    const NearParallelPairs search = candidate_search(segs, ids, lim, how.part_members);
+    // The parts are searched on the workers and put together in part order; the limits stop the
+    // search as a search of the parts in turn would, whatever the number of workers.
+    std::vector<PartFound> found(search.parts());
+    std::atomic<std::size_t> tests_done{0}, spans_done{0};
+    const std::size_t handed_out = run_parts_in_order(
+        search.parts(), how.workers,
+        [&](std::size_t k) {
+            PartFound& part = found[k];
+            try {
+                search.for_each_pair(k, [&](std::uint32_t i, std::uint32_t j) {
+                    const std::uint32_t a = std::min(i, j), b = std::max(i, j);
+                    if (!detail::rects_meet(cell_range(segs[a], cell), cell_range(segs[b], cell)))
+                        return;  // never in one cell
+                    if (++part.tests > max_pair_tests) throw PartStopped{};
+                    if (!overlap_of(segs[a], segs[b], lim)) return;
+                    part.hits.push_back({a, b, part.tests});
+                    if (part.hits.size() > max_spans) throw PartStopped{};
+                });
+            } catch (const PartStopped&) {
+            }
+            tests_done += part.tests;
+            spans_done += part.hits.size();
+        },
+        [&] { return tests_done.load() <= max_pair_tests && spans_done.load() <= max_spans; });
+    fail_as_in_order(found, handed_out, max_pair_tests, max_spans);
+
     // A walk over the grid cells in creation order meets each pair first in the earliest cell
     // the two share, and within a cell in index order; spans are reported in that order.
-    struct Found {
+    std::vector<detail::SharedRange> ranges;
+    for (std::size_t k = 0; k < handed_out; ++k)
+        for (const PartFound::Hit& h : found[k].hits)
+            ranges.push_back({detail::rect_overlap(cell_range(segs[h.a], cell),
+                                                   cell_range(segs[h.b], cell)),
+                              h.a});
+    const std::vector<CellOrder> first = first_cells(segs, cell, ranges);
+    struct Span {
         CellOrder cell;
         std::uint32_t a, b;
     };
-    std::vector<Found> found;
-    std::vector<CellRect> rects;
-    std::unique_ptr<detail::FirstCellFinder> finder;
-    std::size_t tests = 0;
-    for_each_candidate(segs, lim, [&](std::uint32_t i, std::uint32_t j) {
-        const std::uint32_t a = std::min(i, j), b = std::max(i, j);
-        const CellRect ra = cell_range(segs[a], cell), rb = cell_range(segs[b], cell);
-        if (!detail::rects_meet(ra, rb)) return;  // never in one cell
-        if (++tests > max_pair_tests)
-            throw Error("overlap detection stopped: too many nearly collinear segment pairs");
-        if (!overlap_of(segs[a], segs[b], lim)) return;
-        if (found.size() >= max_spans)
-            throw Error("overlap detection stopped: more than " + std::to_string(max_spans) +
-                        " overlaps");
-        if (!finder) {
-            rects.reserve(segs.size());
-            for (const SegmentEnds& s : segs) rects.push_back(cell_range(s, cell));
-            finder = std::make_unique<detail::FirstCellFinder>(rects);
-        }
-        found.push_back({finder->first_cell(detail::rect_overlap(ra, rb), a), a, b});
+    std::vector<Span> spans;
+    spans.reserve(ranges.size());
+    std::size_t q = 0;
+    for (std::size_t k = 0; k < handed_out; ++k)
+        for (const PartFound::Hit& h : found[k].hits) spans.push_back({first[q++], h.a, h.b});
+    std::sort(spans.begin(), spans.end(), [](const Span& p, const Span& r) {
+        if (p.cell != r.cell) return p.cell < r.cell;
+        return p.a < r.a || (p.a == r.a && p.b < r.b);
     });
-    std::sort(found.begin(), found.end(), [](const Found& p, const Found& q) {
-        if (p.cell != q.cell) return p.cell < q.cell;
-        return p.a < q.a || (p.a == q.a && p.b < q.b);
-    });
-    overlaps.reserve(found.size());
-    for (const Found& f : found) overlaps.push_back(*overlap_of(segs[f.a], segs[f.b], lim));
+    overlaps.reserve(spans.size());
+    for (const Span& f : spans) overlaps.push_back(*overlap_of(segs[f.a], segs[f.b], lim));
 }
 
+}  // namespace detail
 }  // namespace dxfclean::cleanup

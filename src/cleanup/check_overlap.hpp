@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 #include "model/bbox.hpp"
@@ -15,5 +16,23 @@ namespace dxfclean::cleanup {
 void check_overlap(const PathList& paths, const Extents& extents,
                    std::vector<OverlapSpan>& overlaps, double collinearity_tol = 1e-8,
                    double overlap_tol = 1e-9);
+
+namespace detail {
+// How check_overlap_with searches: on `workers` threads, in parts of about `part_members`
+// segments, giving up past `max_tests` pair tests or `max_spans` spans. The result does not depend
+// on the first two; check_overlap takes the cores it may run on for drawings large enough to pay.
+struct OverlapSearch {
+    unsigned workers = 1;
+    std::size_t part_members = 4096;
+    std::size_t max_tests = 200'000'000;
+    // More spans than this cannot be shown usefully and would only exhaust memory (thousands of
+    // copies of one path overlap pairwise); detection then gives up instead of hanging.
+    std::size_t max_spans = 4'000'000;
+};
+
+void check_overlap_with(const PathList& paths, const Extents& extents,
+                        std::vector<OverlapSpan>& overlaps, double collinearity_tol,
+                        double overlap_tol, const OverlapSearch& how);
+}  // namespace detail
 
 }  // namespace dxfclean::cleanup

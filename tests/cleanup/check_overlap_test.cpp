@@ -106,3 +106,35 @@ TEST(CheckOverlap, FindsOverlapsAcrossTheDirectionSeam) {
     EXPECT_NEAR(spans[0].start.x, 2, 1e-12);
     EXPECT_NEAR(spans[0].end.x, 8, 1e-12);
 }
+
+TEST(CheckOverlap, SameOutcomeWhateverTheWorkersAndParts) {
+    // Searched in one part on one thread, or in parts of a few segments on several: the same
+    // spans, and past a limit the same failure, the one a search of the parts in turn meets first.
+    std::mt19937 rng(11);
+    for (int round = 0; round < 160; ++round) {
+        test_b::DrawingShape shape;
+        shape.paths = 20 + round % 60;
+        shape.max_points = 2 + round % 9;
+        shape.extent = round % 3 == 0 ? 6 : 30;
+        shape.snap = round % 5 == 4 ? 0 : 1;
+        PathList paths = test_b::random_drawing(rng, shape);
+        if (round % 4 == 3) paths = reference::shifted(paths, reference::far_offsets[round / 4 % 3]);
+        const Extents ex = extents_or_zero(paths);
+        auto outcome = [&](const cleanup::detail::OverlapSearch& how) {
+            std::vector<OverlapSpan> out;
+            try {
+                cleanup::detail::check_overlap_with(paths, ex, out, 1e-8, 1e-9, how);
+            } catch (const Error& e) {
+                return std::pair{out, std::string(e.what())};
+            }
+            return std::pair{out, std::string()};
+        };
+        // Limits low enough that some rounds pass one of them, or both.
+        const std::size_t max_tests = round % 2 ? 1000000 : 5 + round % 23;
+        const std::size_t max_spans = round % 3 ? 1000000 : 1 + round % 7;
+        const auto one = outcome({1, 1 << 20, max_tests, max_spans});
+        for (const auto& [workers, part] : {std::pair{1u, 1}, {3u, 1}, {2u, 5}, {4u, 40}})
+            ASSERT_EQ(outcome({workers, std::size_t(part), max_tests, max_spans}), one)
+                << "round " << round << ", " << workers << " workers, parts of " << part;
+    }
+}

@@ -3,6 +3,7 @@
 // every pair: segments are grouped by direction, and each group is swept in a frame turned to its
 // direction, where its segments are thin boxes.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -15,6 +16,38 @@ struct SegmentEnds {
     Point a, b;
 };
 
+using PairReport = std::function<void(std::uint32_t, std::uint32_t)>;
+
+// The pairs of for_each_near_parallel_pair below, split into parts that can be searched apart, on
+// separate threads, each in a fixed order: the parts and what each reports depend on the segments
+// and bounds alone.
+class NearParallelPairs {
+  public:
+    // A part holds direction groups of about `part_members` segments in all.
+    NearParallelPairs(const std::vector<SegmentEnds>& segs, const std::vector<std::uint32_t>& ids,
+                      double max_angle, double reach, std::size_t part_members = 4096);
+
+    std::size_t parts() const { return parts_.size() - 1; }
+    // Calls report(i, j) for the pairs of part `part`.
+    void for_each_pair(std::size_t part, const PairReport& report) const;
+
+    struct TurnedBox;  // a segment's box in the frame turned to its group's direction
+
+  private:
+    struct Run {
+        std::size_t begin, end;  // positions in keyed_
+    };
+    void search_run(std::size_t r, std::vector<TurnedBox>& items, const PairReport& report) const;
+
+    const std::vector<SegmentEnds>& segs_;
+    double reach_ = 0;
+    std::uint64_t buckets_ = 0;  // 0: all segments form one group
+    double width_ = 0;
+    std::vector<std::uint64_t> keyed_;  // bucket << 32 | id, ascending
+    std::vector<Run> runs_;             // runs of one bucket in keyed_
+    std::vector<std::size_t> parts_;    // part k is runs_[parts_[k], parts_[k + 1])
+};
+
 // Calls report(i, j) once for every unordered pair of the segments named in `ids` (positions in
 // segs; their ends must differ) whose directions differ by at most `max_angle` radians (modulo
 // pi) and whose points come within `reach` of each other, possibly also for some pairs that miss
@@ -23,6 +56,6 @@ struct SegmentEnds {
 void for_each_near_parallel_pair(const std::vector<SegmentEnds>& segs,
                                  const std::vector<std::uint32_t>& ids, double max_angle,
                                  double reach,
-                                 const std::function<void(std::uint32_t, std::uint32_t)>& report);
+                                 const PairReport& report);
 
 }  // namespace dxfclean::cleanup::detail
