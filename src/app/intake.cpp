@@ -9,11 +9,13 @@ frame::DrawingFrame* open_window(std::vector<ReadFile> files) {
     std::vector<frame::DrawingFrame::FileEntry> file_list;
     std::vector<std::string> errors;
     std::vector<std::int64_t> units;
+    std::vector<dxf::IgnoredCounts> ignored;
     file_list.reserve(files.size());
     for (ReadFile& f : files) {
         file_list.emplace_back(std::move(f.path), std::move(f.drawing.paths));
         errors.push_back(std::move(f.drawing.error));
         units.push_back(f.drawing.insunits);
+        ignored.push_back(std::move(f.drawing.ignored));
     }
 
     // The first pair is passed as well; the window uses it only when the list is empty.
@@ -23,6 +25,7 @@ frame::DrawingFrame* open_window(std::vector<ReadFile> files) {
     for (std::size_t i = 0; i < errors.size(); ++i)
         if (!errors[i].empty()) window->set_load_error(i, errors[i]);
     for (std::size_t i = 0; i < units.size(); ++i) window->set_insunits(i, units[i]);
+    for (std::size_t i = 0; i < ignored.size(); ++i) window->set_ignored(i, ignored[i]);
     window->Show();
     return window;
 }

@@ -1,5 +1,6 @@
 #include <chrono>
 #include <exception>
+#include <utility>
 
 #include "cli/args.hpp"
 #include "cli/commands.hpp"
@@ -23,12 +24,24 @@ std::string describe_box(const PathList& paths) {
 bool show_info(const std::string& file) {
     try {
         const auto start = std::chrono::steady_clock::now();
-        const dxf::JsonDrawing drawing = load_drawing(file);
+        dxf::IgnoredCounts ignored;
+        dxf::JsonDrawing drawing;
+        if (format_of(file) == FileFormat::dxf) {
+            dxf::ImportedDrawing imported = import_dxf_file(file);
+            drawing.paths = std::move(imported.paths);
+            ignored = std::move(imported.ignored);
+        } else {
+            drawing = load_drawing(file);
+        }
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         const PathCounts counts = count_paths(drawing.paths);
-        console::line(file + ": " + describe_counts(counts) + ", " + std::to_string(counts.points) +
-                      " points, " + describe_box(drawing.paths) + ", read in " +
-                      format_seconds(took.count()) + " s");
+        std::string text = file + ": " + describe_counts(counts) + ", " +
+                           std::to_string(counts.points) + " points, " +
+                           describe_box(drawing.paths) + ", read in " +
+                           format_seconds(took.count()) + " s";
+        // What import left out, named only where there is something.
+        if (!ignored.empty()) text += ", ignored: " + dxf::describe_ignored(ignored, ", ");
+        console::line(text);
         return true;
     } catch (const std::exception& e) {
         console::trace(e.what());

@@ -36,4 +36,11 @@ void add_settings(std::string& out, double tolerance, double gap, std::string_vi
     if (!unit.empty()) add_string(out, "unit", unit);
 }
 
+void add_ignored(std::string& out, const dxf::IgnoredCounts& ignored) {
+    add_member(out, "ignored");
+    out += '{';
+    for (const auto& [type, count] : ignored) add_count(out, type, count);
+    out += '}';
+}
+
 }  // namespace dxfclean::cli

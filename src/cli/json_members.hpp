@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "dxf/import.hpp"
+
 namespace dxfclean::cli {
 
 // `"name": `, ready for the value.
@@ -16,6 +18,8 @@ void add_string(std::string& out, std::string_view name, std::string_view value)
 void add_count(std::string& out, std::string_view name, std::size_t value);
 void add_number(std::string& out, std::string_view name, double value);
 void add_bool(std::string& out, std::string_view name, bool value);
+// "ignored": {"TEXT": 12, "HATCH": 3}, the entity types import left out.
+void add_ignored(std::string& out, const dxf::IgnoredCounts& ignored);
 
 // "tolerance", "gap" and, when `unit` is not empty, "unit": what a run worked with.
 void add_settings(std::string& out, double tolerance, double gap, std::string_view unit);

@@ -49,6 +49,7 @@ void optimize_into(FileOutcome& outcome, std::size_t index, OutputClaims& claims
     if (const std::string taken = claims.wait_for_rivals(index); !taken.empty()) throw Error(taken);
     dxf::ImportedDrawing drawing = import_dxf_file(file.source);
     claim.take();
+    outcome.ignored = drawing.ignored;
     dxf::JsonDrawing result{std::move(drawing.paths), std::nullopt};
     PathList& paths = result.paths;
     outcome.paths_before = paths.size();

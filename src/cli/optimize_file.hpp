@@ -11,6 +11,7 @@
 #include "cli/ordered_capture.hpp"
 #include "cli/output_claims.hpp"
 #include "cli/report_text.hpp"
+#include "dxf/import.hpp"
 
 namespace dxfclean::cli {
 
@@ -20,6 +21,7 @@ struct FileOutcome {
     bool ok = false;
     std::string error;  // when not ok
     std::size_t paths_before = 0;
+    dxf::IgnoredCounts ignored;  // the entity types import left out
     PathCounts after;
     std::optional<std::size_t> overlaps;  // none when overlap detection failed
     std::string overlap_error;

@@ -14,8 +14,9 @@ std::string outcome_text(const FileOutcome& outcome);
 
 // {"file": ..., "ok": true, "output": ..., "paths_before": ..., "paths_after": ..., "closed": ...,
 //  "open": ..., "overlaps": ..., "seconds": ..., "steps": [...], "tolerance": ..., "gap": ...,
-//  "unit": "mm"} or {"file": ..., "ok": false, "error": ..., "seconds": ...}, with "steps" when
-// the pass steps ran and the settings once the drawing was read ("unit" only when it has one).
+//  "unit": "mm", "ignored": {"TEXT": 12}} or {"file": ..., "ok": false, "error": ..., "seconds":
+//  ...}, with "steps" when the pass steps ran, the settings once the drawing was read ("unit" only
+//  when it has one) and "ignored" (the entity types import left out) when the file was done.
 std::string outcome_json(const FileOutcome& outcome);
 
 std::string skipped_text(const Plan::Skipped& skipped);

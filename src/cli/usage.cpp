@@ -34,7 +34,8 @@ std::string_view info_help() {
     return R"(Usage: dxfclean-cli info FILE...
 
 For each .dxf or .json file prints the number of paths (closed, open), the number of points,
-the bounding box and the time taken to read it.
+the bounding box and the time taken to read it; for a .dxf file also the entities import
+leaves out (TEXT, HATCH, ...), by type, where there are any.
 Exit status: 0 when every file was read, 1 otherwise, 2 on wrong usage.
 )";
 }

@@ -18,7 +18,7 @@ Kind kind_of(const Entity& e) {
         {"LWPOLYLINE", Kind::lwpolyline}, {"LINE", Kind::line},
         {"CIRCLE", Kind::circle},         {"ARC", Kind::arc},
         {"INSERT", Kind::insert},         {"SPLINE", Kind::spline},
-        {"POLYLINE", Kind::polyline},
+        {"POLYLINE", Kind::polyline},     {"ELLIPSE", Kind::ellipse},
     };
     for (const auto& [kind_name, kind] : kKinds) {
         if (name == kind_name) return kind;

@@ -5,7 +5,7 @@
 
 namespace dxfclean::dxf {
 
-enum class Kind { insert, line, lwpolyline, polyline, circle, arc, spline, other };
+enum class Kind { insert, line, lwpolyline, polyline, circle, arc, ellipse, spline, other };
 
 // The supported type an entity is of, its name compared without regard to case.
 Kind kind_of(const Entity& e);

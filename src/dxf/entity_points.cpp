@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "common/error.hpp"
+#include "dxf/bulge.hpp"
 #include "dxf/curves/spline.hpp"
 #include "dxf/read/tag_values.hpp"
 
@@ -26,14 +27,8 @@ constexpr double kSplineDistance = 0.01;
                 shown + ", which is not a finite number (" + e.describe() + ")");
 }
 
-// A number the geometry needs: the default when absent, an error when unreadable or not finite.
 double required(const Entity& e, int code, double fallback) {
-    const Tag* tag = e.find(code);
-    if (!tag) return fallback;
-    double value;
-    if (!e.tag_real(*tag, value)) e.throw_not_a_number(*tag);
-    if (!std::isfinite(value)) throw_not_finite(e, *tag);
-    return value;
+    return required_number(e, code, fallback);
 }
 
 // One value of a list read up to its first unreadable value: false when unreadable, an error
@@ -46,11 +41,18 @@ bool list_value(const Entity& e, const Tag& tag, double& value) {
 
 // Points of (x_code, x_code + 10) pairs in tag order: each x starts a point, the y after it
 // completes it (0 when missing). Reading stops at the first unreadable value, dropping the point
-// it belongs to.
-std::vector<Point> point_list(const Entity& e, int x_code) {
+// it belongs to. With `bulges`, a group 42 after a point is that point's bulge (0 where it has
+// none or it cannot be read), one per point.
+std::vector<Point> point_list(const Entity& e, int x_code, std::vector<double>* bulges = nullptr) {
     std::vector<Point> pts;
     bool y_pending = false;
     for (const Tag& tag : e.tags()) {
+        if (tag.code == 42 && bulges && !pts.empty()) {
+            bulges->resize(pts.size());
+            double value;
+            bulges->back() = e.tag_real(tag, value) ? value : 0.0;
+            continue;
+        }
         if (tag.code != x_code && !(tag.code == x_code + 10 && y_pending)) continue;
         double value;
         if (!list_value(e, tag, value)) {
@@ -65,6 +67,7 @@ std::vector<Point> point_list(const Entity& e, int x_code) {
             y_pending = false;
         }
     }
+    if (bulges) bulges->resize(pts.size());
     return pts;
 }
 
@@ -160,20 +163,55 @@ std::vector<Point> line_points(const Entity& e) {
     return {start, end};
 }
 
-std::vector<Point> lwpolyline_points(const Entity& e) {
-    return point_list(e, 10);
+double required_number(const Entity& e, int code, double fallback) {
+    const Tag* tag = e.find(code);
+    if (!tag) return fallback;
+    double value;
+    if (!e.tag_real(*tag, value)) e.throw_not_a_number(*tag);
+    if (!std::isfinite(value)) throw_not_finite(e, *tag);
+    return value;
 }
 
-std::vector<Point> polyline_points(const Entity& e) {
+double lenient_number(const Entity& e, int code) {
+    const Tag* tag = e.find(code);
+    double value;
+    if (!tag || !e.tag_real(*tag, value) || !std::isfinite(value)) return 0.0;
+    return value;
+}
+
+std::vector<Point> lwpolyline_points(const Entity& e) {
+    std::vector<double> bulges;
+    std::vector<Point> vertices = point_list(e, 10, &bulges);
+    if (std::all_of(bulges.begin(), bulges.end(), [](double b) { return b == 0; })) {
+        return vertices;
+    }
+    return flatten_bulges(vertices, bulges, closed_flag(e));
+}
+
+bool is_planar_polyline(const Entity& e) {
+    return (flags_of(e) & (8 | 16 | 64)) == 0;
+}
+
+std::vector<Point> polyline_points(const Entity& e, std::vector<double>* z) {
+    const bool planar = is_planar_polyline(e);
     std::vector<Point> pts;
+    std::vector<double> bulges;
     for (std::uint32_t i = 0; i < e.child_count(); ++i) {
         const Entity vertex = e.child(i);
         if (!vertex.is("VERTEX")) continue;
         Point p;
         if (!first_point(vertex, 10, p)) break;
         pts.push_back(p);
+        if (planar) {
+            bulges.push_back(lenient_number(vertex, 42));
+        } else if (z) {
+            z->push_back(lenient_number(vertex, 30));
+        }
     }
-    return pts;
+    if (!planar || std::all_of(bulges.begin(), bulges.end(), [](double b) { return b == 0; })) {
+        return pts;
+    }
+    return flatten_bulges(pts, bulges, closed_flag(e));
 }
 
 std::vector<Point> circle_points(const Entity& e) {

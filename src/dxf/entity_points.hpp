@@ -1,7 +1,9 @@
 #pragma once
-// The points import takes from each supported entity type: coordinates as stored, z dropped,
-// no extrusion, no bulges. A coordinate that is not a finite number throws dxfclean::Error
-// naming the entity; how other unreadable values are handled differs by type (see each).
+// The points import takes from each supported entity type: coordinates as stored (in the
+// entity's object coordinate system where it has one, which the caller applies), z dropped,
+// bulge segments flattened into arcs. A coordinate that is not a finite number throws
+// dxfclean::Error naming the entity; how other unreadable values are handled differs by type
+// (see each).
 
 #include <cstdint>
 #include <vector>
@@ -14,11 +16,24 @@ namespace dxfclean::dxf {
 // Both end points, also when they coincide. Unreadable coordinates throw.
 std::vector<Point> line_points(const Entity& e);
 
-// The vertices (10/20) in order; an unreadable value ends the list there.
+// A number the geometry needs: `fallback` when absent, an error when unreadable or not finite.
+double required_number(const Entity& e, int code, double fallback);
+// A number that only refines the geometry (an elevation, a bulge): 0 when absent, unreadable or
+// not finite.
+double lenient_number(const Entity& e, int code);
+
+// The vertices (10/20) in order, with the arc of every bulge (group 42) flattened, the closing
+// segment's too; an unreadable coordinate ends the list there.
 std::vector<Point> lwpolyline_points(const Entity& e);
 
-// The location of every VERTEX record in order; an unreadable value ends the list there.
-std::vector<Point> polyline_points(const Entity& e);
+// A 2D POLYLINE: not a 3D polyline (flag 8) nor a mesh (16, 64). Only these have bulges and an
+// object coordinate system.
+bool is_planar_polyline(const Entity& e);
+
+// The location of every VERTEX record in order, with the bulges of a 2D polyline flattened as for
+// LWPOLYLINE; an unreadable coordinate ends the list there. For a 3D polyline or mesh, the
+// vertices' z go to `z` when given.
+std::vector<Point> polyline_points(const Entity& e, std::vector<double>* z = nullptr);
 
 // 64 points counter-clockwise from angle 0. Unreadable values throw.
 std::vector<Point> circle_points(const Entity& e);

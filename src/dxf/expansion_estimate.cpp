@@ -7,8 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "dxf/ellipse.hpp"
 #include "dxf/entity_kind.hpp"
 #include "dxf/entity_points.hpp"
+#include "dxf/insert_placement.hpp"
 #include "dxf/proc_entity.hpp"
 
 namespace dxfclean::dxf {
@@ -18,6 +20,10 @@ constexpr std::uint64_t kSaturated = std::numeric_limits<std::uint64_t>::max();
 
 std::uint64_t add(std::uint64_t a, std::uint64_t b) {
     return b > kSaturated - a ? kSaturated : a + b;
+}
+
+std::uint64_t times(std::uint64_t a, std::uint64_t b) {
+    return a != 0 && b > kSaturated / a ? kSaturated : a * b;
 }
 
 // What one block reference adds to its caller: the visits and counted points of the walk inside
@@ -37,14 +43,18 @@ class Estimator {
         const std::optional<std::size_t> target = block_of(e);
         // As in the walk: a missing block, or one whose entities would lie below the bound.
         if (!target || depth + 1 > kMaxNestingDepth) return {};
-        return block(*target, depth + 1);
+        return copied(block(*target, depth + 1), insert_copies(e));
     }
 
   private:
     struct Block {
         std::uint64_t entities = 0;
         std::uint64_t points = 0;          // of its entities that are no block reference
-        std::vector<std::size_t> targets;  // the blocks its references expand, in order
+        struct Target {
+            std::size_t block = 0;
+            std::uint64_t copies = 1;  // of an array reference
+        };
+        std::vector<Target> targets;  // the blocks its references expand, in order
         std::array<std::optional<Expansion>, kMaxNestingDepth> at_depth;
     };
 
@@ -64,8 +74,8 @@ class Estimator {
         Expansion sum{contents.entities, contents.points, contents.points};
         if (depth + 1 <= kMaxNestingDepth) {
             // The map's nodes stay put while the recursion adds blocks to it.
-            for (std::size_t target : contents.targets) {
-                const Expansion inner = block(target, depth + 1);
+            for (const Block::Target& target : contents.targets) {
+                const Expansion inner = copied(block(target.block, depth + 1), target.copies);
                 sum.visits = add(sum.visits, inner.visits);
                 sum.counted = add(sum.counted, add(inner.counted, inner.passed_up));
                 sum.passed_up = add(sum.passed_up, inner.passed_up);
@@ -73,6 +83,12 @@ class Estimator {
         }
         memo = sum;
         return sum;
+    }
+
+    // An array reference walks its block once and passes every copy up.
+    static Expansion copied(Expansion x, std::uint64_t copies) {
+        x.passed_up = times(x.passed_up, copies);
+        return x;
     }
 
     // Read once per block, on first use: blocks no reference reaches cost nothing.
@@ -85,7 +101,7 @@ class Estimator {
         for (std::uint32_t index : block.entities) {
             const Entity e = doc_.entity(index);
             if (const std::optional<std::size_t> target = block_of(e)) {
-                c.targets.push_back(*target);
+                c.targets.push_back({*target, insert_copies(e)});
             } else {
                 c.points = add(c.points, points_of(e));
             }
@@ -104,6 +120,8 @@ class Estimator {
                     return 64;
                 case Kind::arc:
                     return arc_points(e, work_.limits().max_points).size();
+                case Kind::ellipse:
+                    return ellipse_points(e, work_.limits().max_points).points.size();
                 case Kind::lwpolyline:
                     return lwpolyline_points(e).size();
                 case Kind::polyline:

@@ -1,7 +1,9 @@
 #include "dxf/import.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 
 #include "common/console.hpp"
 #include "dxf/expansion_estimate.hpp"
@@ -23,7 +25,14 @@ void audit_and_repair(Document& doc) {
     }
 }
 
-PathList import_document(Document& doc, const ImportLimits& limits) {
+IgnoredCounts ordered(const std::map<std::string, std::uint64_t>& counts) {
+    IgnoredCounts out(counts.begin(), counts.end());
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    return out;
+}
+
+void import_document(Document& doc, const ImportLimits& limits, ImportedDrawing& result) {
     audit_and_repair(doc);
     WorkingList temp;
     ImportWork work(limits);
@@ -31,7 +40,8 @@ PathList import_document(Document& doc, const ImportLimits& limits) {
     for (std::uint32_t index : doc.modelspace()) {
         proc_entity(doc.entity(index), doc, temp, work, 0);
     }
-    return build_paths(temp);
+    result.paths = build_paths(temp);
+    result.ignored = ordered(work.ignored());
 }
 
 // One guard around reading, audit, walk and path building: any failure gives an empty drawing.
@@ -41,7 +51,7 @@ ImportedDrawing guarded_import(const std::string& name, const ImportLimits& limi
     try {
         Document doc = read();
         result.insunits = doc.insunits();
-        result.paths = import_document(doc, limits);
+        import_document(doc, limits, result);
     } catch (const std::exception& e) {
         result = {};
         result.error = e.what();
@@ -72,7 +82,21 @@ ImportedDrawing import_drawing(const std::string& filename, const ImportLimits& 
 }
 
 PathList parse_bytes(std::string_view bytes, const std::string& name, const ImportLimits& limits) {
-    return guarded_import(name, limits, [&] { return read_bytes(bytes, name); }).paths;
+    return import_bytes(bytes, name, limits).paths;
+}
+
+ImportedDrawing import_bytes(std::string_view bytes, const std::string& name,
+                             const ImportLimits& limits) {
+    return guarded_import(name, limits, [&] { return read_bytes(bytes, name); });
+}
+
+std::string describe_ignored(const IgnoredCounts& ignored, std::string_view separator) {
+    std::string out;
+    for (const auto& [type, count] : ignored) {
+        if (!out.empty()) out += separator;
+        out += type + " " + std::to_string(count);
+    }
+    return out;
 }
 
 std::vector<Point> transf(const std::vector<Point>& pts, double insert_x, double insert_y,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/geometry.hpp"
@@ -27,16 +28,26 @@ PathList parse(const std::string& filename, const ImportLimits& limits);
 // What an import gives besides the paths: the drawing's length unit, for outputs with a
 // physical size, and why a file could not be read, for a window to show. The paths are exactly
 // those parse() returns.
+// Entities import takes no geometry from (TEXT, HATCH, DIMENSION, ...), by upper-case type name:
+// the most frequent first, equal counts by name. Entities of expanded blocks count once per copy.
+using IgnoredCounts = std::vector<std::pair<std::string, std::uint64_t>>;
+
+// "TEXT 12<separator>HATCH 3"; "" when nothing was ignored.
+std::string describe_ignored(const IgnoredCounts& ignored, std::string_view separator);
+
 struct ImportedDrawing {
     PathList paths;
     std::int64_t insunits = 0;  // the header's $INSUNITS code; 0 when absent or on failure
     std::string error;  // the message of the "DXF読み取りエラー: " line; empty when the file was read
+    IgnoredCounts ignored;  // empty on failure
 };
 ImportedDrawing import_drawing(const std::string& filename, const ImportLimits& limits = {});
 
 // The same for a file already in memory; `name` stands for the file in every console line.
 PathList parse_bytes(std::string_view bytes, const std::string& name,
                      const ImportLimits& limits = {});
+ImportedDrawing import_bytes(std::string_view bytes, const std::string& name,
+                             const ImportLimits& limits = {});
 
 // Scale, then rotate counter-clockwise about the block origin, then translate.
 std::vector<Point> transf(const std::vector<Point>& pts, double insert_x, double insert_y,

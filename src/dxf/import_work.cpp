@@ -1,5 +1,6 @@
 #include "dxf/import_work.hpp"
 
+#include <limits>
 #include <string>
 
 #include "common/error.hpp"
@@ -34,6 +35,27 @@ const std::vector<Point>& ImportWork::block_spline(const Entity& e) {
     const auto it = block_splines_.find(e.index());
     if (it != block_splines_.end()) return it->second;
     return block_splines_.emplace(e.index(), spline_points(e)).first->second;
+}
+
+}  // namespace dxfclean::dxf
+
+namespace dxfclean::dxf {
+
+void ImportWork::ignore(const Entity& e) {
+    std::string type(e.type());
+    for (char& c : type) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    std::uint64_t& count = ignored_[type];
+    count = copies_ > std::numeric_limits<std::uint64_t>::max() - count
+                ? std::numeric_limits<std::uint64_t>::max()
+                : count + copies_;
+}
+
+ImportWork::Copies::Copies(ImportWork& work, std::uint64_t copies)
+    : work_(work), outer_(work.copies_) {
+    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+    work.copies_ = copies != 0 && outer_ > kMax / copies ? kMax : outer_ * copies;
 }
 
 }  // namespace dxfclean::dxf

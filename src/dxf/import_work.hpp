@@ -1,9 +1,11 @@
 #pragma once
 // The bookkeeping of one import: the work counted against its limits, with the errors that
-// refuse a file past them, and the flattened splines of blocks, which every reference to the
-// block would otherwise flatten again.
+// refuse a file past them, the flattened splines of blocks, which every reference to the block
+// would otherwise flatten again, and the entities left out, by type.
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -34,11 +36,32 @@ class ImportWork {
     // The points of a SPLINE inside a block, flattened on first use.
     const std::vector<Point>& block_spline(const Entity& e);
 
+    // Count an entity of a type import takes no geometry from, once for every copy of the block
+    // being walked.
+    void ignore(const Entity& e);
+    // The ignored entities by upper-case type name.
+    const std::map<std::string, std::uint64_t>& ignored() const { return ignored_; }
+
+    // While it lives, the walk is inside a block reference that stands for `copies` copies.
+    class Copies {
+      public:
+        Copies(ImportWork& work, std::uint64_t copies);
+        ~Copies() { work_.copies_ = outer_; }
+        Copies(const Copies&) = delete;
+        Copies& operator=(const Copies&) = delete;
+
+      private:
+        ImportWork& work_;
+        std::uint64_t outer_;
+    };
+
   private:
     ImportLimits limits_;
     std::uint64_t points_ = 0;
     std::uint64_t visits_ = 0;
     std::unordered_map<std::uint32_t, std::vector<Point>> block_splines_;
+    std::map<std::string, std::uint64_t> ignored_;
+    std::uint64_t copies_ = 1;
 };
 
 }  // namespace dxfclean::dxf

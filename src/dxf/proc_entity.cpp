@@ -1,75 +1,122 @@
 #include "dxf/proc_entity.hpp"
 
+#include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <utility>
 
 #include "common/error.hpp"
 #include "dxf/entity_kind.hpp"
+#include "dxf/ellipse.hpp"
 #include "dxf/entity_points.hpp"
+#include "dxf/ocs.hpp"
 
 namespace dxfclean::dxf {
 namespace {
 
-constexpr double kDegToRad = std::numbers::pi / 180.0;
-
-[[noreturn]] void throw_not_finite(const Entity& e, const Tag& tag) {
-    throw Error(e.doc().where(tag) + ": group code " + std::to_string(tag.code) +
-                " is not a finite number (" + e.describe() + ")");
-}
-
-// A number of an INSERT that has a fallback: the fallback when absent or unreadable, an error
-// when readable but not finite (a reference that cannot be placed must not pass silently).
-double insert_number(const Entity& e, int code, double fallback) {
-    const Tag* tag = e.find(code);
-    double value;
-    if (!tag || !e.tag_real(*tag, value)) return fallback;
-    if (!std::isfinite(value)) throw_not_finite(e, *tag);
-    return value;
-}
-
-// The insertion point; (0, 0) when either coordinate cannot be read.
-Point insertion_point(const Entity& e) {
-    Point p;
-    const Tag* tx = e.find(10);
-    const Tag* ty = e.find(20);
-    if ((tx && !e.tag_real(*tx, p.x)) || (ty && !e.tag_real(*ty, p.y))) return {};
-    if (tx && !std::isfinite(p.x)) throw_not_finite(e, *tx);
-    if (ty && !std::isfinite(p.y)) throw_not_finite(e, *ty);
-    return p;
-}
-
-void append(WorkingList& temp, std::vector<Point> pts, bool closed, const Entity& e,
-            ImportWork& work) {
-    work.add_points(pts.size(), e);
-    for (const Point& p : pts) {
+void append(WorkingList& temp, WorkingPath path, const Entity& e, ImportWork& work) {
+    work.add_points(path.points.size(), e);
+    for (const Point& p : path.points) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
             throw Error(e.doc().file_name() + ": " + e.describe() +
                         ": its points are not finite numbers");
         }
     }
-    temp.push_back({std::move(pts), closed});
+    temp.push_back(std::move(path));
+}
+
+void append(WorkingList& temp, std::vector<Point> pts, bool closed, const Entity& e,
+            ImportWork& work) {
+    append(temp, WorkingPath{std::move(pts), closed, {}}, e, work);
+}
+
+// Points given in the entity's object coordinate system at the elevation that group
+// `elevation_code` holds: mapped to the world, with their z kept inside blocks, where an
+// enclosing reference may need it.
+void append_planar(WorkingList& temp, std::vector<Point> pts, bool closed, const Entity& e,
+                   ImportWork& work, int depth, int elevation_code) {
+    const Ocs ocs = ocs_of_extrusion(extrusion_of(e));
+    WorkingPath path{std::move(pts), closed, {}};
+    if (!ocs.world) {
+        const double elevation = lenient_number(e, elevation_code);
+        if (depth > 0) path.z.reserve(path.points.size());
+        for (Point& p : path.points) {
+            const Vec3 w = ocs.to_world(p.x, p.y, elevation);
+            p = {w.x, w.y};
+            if (depth > 0) path.z.push_back(w.z);
+        }
+    } else if (depth > 0) {
+        const double elevation = lenient_number(e, elevation_code);
+        if (elevation != 0) path.z.assign(path.points.size(), elevation);
+    }
+    append(temp, std::move(path), e, work);
+}
+
+// A LINE's own z, kept inside blocks only.
+void append_line(WorkingList& temp, const Entity& e, ImportWork& work, int depth) {
+    WorkingPath path{line_points(e), false, {}};
+    if (depth > 0) {
+        const double z0 = lenient_number(e, 30), z1 = lenient_number(e, 31);
+        if (z0 != 0 || z1 != 0) path.z = {z0, z1};
+    }
+    append(temp, std::move(path), e, work);
+}
+
+void append_polyline(WorkingList& temp, const Entity& e, ImportWork& work, int depth) {
+    if (kind_of(e) == Kind::lwpolyline) {
+        std::vector<Point> pts = lwpolyline_points(e);
+        if (!pts.empty()) append_planar(temp, std::move(pts), closed_flag(e), e, work, depth, 38);
+        return;
+    }
+    if (is_planar_polyline(e)) {
+        std::vector<Point> pts = polyline_points(e);
+        // A 2D polyline's elevation is the z of its own point.
+        if (!pts.empty()) append_planar(temp, std::move(pts), closed_flag(e), e, work, depth, 30);
+        return;
+    }
+    WorkingPath path;
+    path.points = polyline_points(e, depth > 0 ? &path.z : nullptr);
+    if (path.points.empty()) return;
+    path.closed = closed_flag(e);
+    if (std::all_of(path.z.begin(), path.z.end(), [](double z) { return z == 0; })) path.z.clear();
+    append(temp, std::move(path), e, work);
+}
+
+void append_ellipse(WorkingList& temp, const Entity& e, ImportWork& work, int depth) {
+    EllipsePoints ellipse = ellipse_points(e, work.points_left());
+    if (ellipse.points.empty()) return;
+    WorkingPath path{std::move(ellipse.points), ellipse.closed, {}};
+    if (depth > 0) path.z = std::move(ellipse.z);
+    append(temp, std::move(path), e, work);
 }
 
 void expand_insert(const Entity& e, const Document& doc, WorkingList& temp, ImportWork& work,
                    int depth) {
     const Tag* name = e.find(2);
     if (!name) return;
-    const Point at = insertion_point(e);
-    const double x_scale = insert_number(e, 41, 1.0);
-    const double y_scale = insert_number(e, 42, 1.0);
-    const double rotation = insert_number(e, 50, 0.0) * kDegToRad;
     const BlockRecord* block = doc.find_block(doc.decode(*name));
+    const InsertPlacement placement = insert_placement(e, block);
     // Below the deepest level every entity of the block would be ignored: skip the walk, whose
     // cost would otherwise multiply with the fan-out of self-referencing blocks.
     if (!block || depth + 1 > kMaxNestingDepth) return;
     WorkingList own;
-    for (std::uint32_t index : block->entities) {
-        proc_entity(doc.entity(index), doc, own, work, depth + 1);
+    {
+        // What the block leaves out, it leaves out of every copy.
+        const ImportWork::Copies copies(work, placement.copies());
+        for (std::uint32_t index : block->entities) {
+            proc_entity(doc.entity(index), doc, own, work, depth + 1);
+        }
     }
-    for (WorkingPath& path : own) {
-        transf_in_place(path.points, at.x, at.y, x_scale, y_scale, rotation);
-        append(temp, std::move(path.points), path.closed, e, work);
+    if (own.empty()) return;
+    const bool keep_z = depth > 0;
+    for (std::uint64_t row = 0; row < placement.rows; ++row) {
+        for (std::uint64_t column = 0; column < placement.columns; ++column) {
+            const bool last = row + 1 == placement.rows && column + 1 == placement.columns;
+            for (WorkingPath& path : own) {
+                WorkingPath copy = last ? std::move(path) : path;
+                place_copy(copy, placement, column, row, keep_z);
+                append(temp, std::move(copy), e, work);
+            }
+        }
     }
 }
 
@@ -84,20 +131,20 @@ void proc_entity(const Entity& e, const Document& doc, WorkingList& temp, Import
             expand_insert(e, doc, temp, work, depth);
             break;
         case Kind::line:
-            append(temp, line_points(e), false, e, work);
+            append_line(temp, e, work, depth);
             break;
         case Kind::lwpolyline:
-        case Kind::polyline: {
-            std::vector<Point> pts =
-                kind_of(e) == Kind::polyline ? polyline_points(e) : lwpolyline_points(e);
-            if (!pts.empty()) append(temp, std::move(pts), closed_flag(e), e, work);
+        case Kind::polyline:
+            append_polyline(temp, e, work, depth);
             break;
-        }
         case Kind::circle:
-            append(temp, circle_points(e), true, e, work);
+            append_planar(temp, circle_points(e), true, e, work, depth, 30);
             break;
         case Kind::arc:
-            append(temp, arc_points(e, work.points_left()), false, e, work);
+            append_planar(temp, arc_points(e, work.points_left()), false, e, work, depth, 30);
+            break;
+        case Kind::ellipse:
+            append_ellipse(temp, e, work, depth);
             break;
         case Kind::spline: {
             std::vector<Point> pts = depth == 0 ? spline_points(e) : work.block_spline(e);
@@ -105,6 +152,7 @@ void proc_entity(const Entity& e, const Document& doc, WorkingList& temp, Import
             break;
         }
         case Kind::other:
+            work.ignore(e);
             break;
     }
 }

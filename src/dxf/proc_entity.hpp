@@ -5,17 +5,13 @@
 #include <vector>
 
 #include "dxf/import_work.hpp"
+#include "dxf/insert_placement.hpp"
 #include "dxf/read/document.hpp"
 #include "dxf/read/entity.hpp"
 #include "model/geometry.hpp"
 
 namespace dxfclean::dxf {
 
-// One entry of the working list: a point sequence and its closed flag.
-struct WorkingPath {
-    std::vector<Point> points;
-    bool closed = false;
-};
 using WorkingList = std::vector<WorkingPath>;
 
 // Entities deeper than this below the model space are ignored.

@@ -9,6 +9,7 @@
 #include "frame/clean_job.hpp"
 #include "frame/drawing_panel.hpp"
 #include "frame/file_names.hpp"
+#include "frame/status_text.hpp"
 #include "frame/tab_page.hpp"
 
 namespace dxfclean::frame {
@@ -125,6 +126,13 @@ void DrawingFrame::set_load_error(std::size_t page, std::string message) {
 
 void DrawingFrame::set_insunits(std::size_t page, std::int64_t insunits) {
     if (auto* tab = dynamic_cast<TabPage*>(notebook_->GetPage(page))) tab->set_insunits(insunits);
+}
+
+void DrawingFrame::set_ignored(std::size_t page, const dxf::IgnoredCounts& ignored) {
+    auto* tab = dynamic_cast<TabPage*>(notebook_->GetPage(page));
+    if (!tab) return;
+    tab->set_ignored_text(ignored_text(ignored));
+    show_status();
 }
 
 void DrawingFrame::OnTabChanged(wxBookCtrlEvent& event) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "cleanup/optimize.hpp"
+#include "dxf/import.hpp"
 #include "model/geometry.hpp"
 
 class wxBookCtrlEvent;
@@ -51,6 +52,8 @@ public:
     void set_load_error(std::size_t page, std::string message);
     // The length unit of a tab's file, so that saving keeps it.
     void set_insunits(std::size_t page, std::int64_t insunits);
+    // The entity types import left out of a tab's file, for the status bar.
+    void set_ignored(std::size_t page, const dxf::IgnoredCounts& ignored);
     void init_tab();
 
     // The selected tab, its canvas and its source path; nothing (empty) without a selection.

@@ -16,9 +16,10 @@ void DrawingFrame::show_status() {
         return;
     }
     const DrawingPanel* shown = page->canvas();
-    const std::string main = page->load_error().empty()
-                                 ? counts_text(count_drawing(shown->path(), shown->overlaps()))
-                                 : load_failure_text(page->load_error());
+    std::string main = page->load_error().empty()
+                           ? counts_text(count_drawing(shown->path(), shown->overlaps()))
+                           : load_failure_text(page->load_error());
+    if (!page->ignored_text().empty()) main += " · " + page->ignored_text();
     SetStatusText(wxString::FromUTF8(main), 0);
     const auto& mark = shown->marked_problem();
     show_problem_text(mark ? problem_text(mark) : std::string());

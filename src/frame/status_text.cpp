@@ -1,5 +1,6 @@
 #include "frame/status_text.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 #include <utility>
@@ -75,6 +76,16 @@ DrawingCounts count_drawing(const PathList& paths, const std::vector<OverlapSpan
 std::string counts_text(const DrawingCounts& counts) {
     return "パス " + std::to_string(counts.paths) + separator +
            remaining_text(counts.closed, counts.open, counts.overlaps);
+}
+
+std::string ignored_text(const dxf::IgnoredCounts& ignored) {
+    constexpr std::size_t kShown = 4;
+    if (ignored.empty()) return {};
+    const dxf::IgnoredCounts shown(ignored.begin(),
+                                   ignored.begin() + std::min(ignored.size(), kShown));
+    std::string text = "無視: " + dxf::describe_ignored(shown, separator);
+    if (ignored.size() > kShown) text += separator + "…";
+    return text;
 }
 
 std::string clean_summary_text(const cleanup::CleanReport& report, std::size_t paths_before,

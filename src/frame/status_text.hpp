@@ -5,6 +5,7 @@
 //                                   (結合 300, 閉合 20)", on one line
 //   after a failed run             "最適化エラー: <message> · 閉 800 · 開 12 · 重なり 3"
 //   a file that could not be read  "読み込めませんでした: <message>"
+//   entities left out at import    "無視: TEXT 12 · HATCH 3", after the counts
 //   F3 / Shift+F3                  "開いた端 3 / 17", "重なり 2 / 5", "残った問題はありません"
 
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "cleanup/clean_report.hpp"
+#include "dxf/import.hpp"
 #include "frame/problem_navigator.hpp"
 #include "model/geometry.hpp"
 
@@ -32,6 +34,10 @@ std::string clean_summary_text(const cleanup::CleanReport& report, std::size_t p
                                std::size_t paths_after);
 
 std::string load_failure_text(const std::string& message);
+
+// The entity types import left out of the tab's file, short: "無視: TEXT 12 · HATCH 3", the four
+// most frequent and "…" for the rest; "" when nothing was left out.
+std::string ignored_text(const dxf::IgnoredCounts& ignored);
 
 // Where a jump went; nothing: nothing is left.
 std::string problem_text(const std::optional<ProblemSpot>& spot);

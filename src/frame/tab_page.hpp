@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "frame/scroll_host.hpp"
 #include "model/geometry.hpp"
@@ -38,6 +39,10 @@ public:
     std::int64_t insunits() const { return insunits_; }
     void set_insunits(std::int64_t insunits) { insunits_ = insunits; }
 
+    // What import left out of the tab's file, as the status bar names it; empty when nothing.
+    const std::string& ignored_text() const { return ignored_text_; }
+    void set_ignored_text(std::string text) { ignored_text_ = std::move(text); }
+
     void UpdateScrollbars() override;
     void SetThumbPositions(int scroll_x, int scroll_y) override;
     void OnScroll(wxScrollEvent& event);
@@ -46,6 +51,7 @@ private:
     std::string dxf_filepath_;
     std::string load_error_;
     std::int64_t insunits_ = 0;
+    std::string ignored_text_;
     DrawingPanel* canvas_ = nullptr;
     wxScrollBar* hbar_ = nullptr;
     wxScrollBar* vbar_ = nullptr;

@@ -167,6 +167,26 @@ TEST_F(Intake, AFileImportCannotReadSaysWhyInItsTab) {
     EXPECT_EQ(dark_edges, 0);
 }
 
+// What import left out of a file is named in the status bar while its tab is selected.
+TEST_F(Intake, TheStatusBarNamesWhatImportLeftOut) {
+    const std::string texts = dir.file(
+        "texts.dxf", "0\nSECTION\n2\nENTITIES\n0\nTEXT\n1\na\n0\nHATCH\n0\nTEXT\n1\nb\n"
+                     "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDSEC\n0\nEOF\n");
+    console::Capture cap;
+    drop({texts, a});
+    const auto windows = open_windows<DrawingFrame>();
+    ASSERT_EQ(windows.size(), 1u);
+    DrawingFrame* f = windows[0];
+    const auto status = [f] { return f->GetStatusBar()->GetStatusText(0).utf8_string(); };
+    EXPECT_EQ(status(), "パス 1 · 閉 0 · 開 1 · 重なり 0 · 無視: TEXT 2 · HATCH 1");
+    f->notebook()->SetSelection(1);
+    pump();
+    EXPECT_EQ(status(), "パス 2 · 閉 1 · 開 1 · 重なり 0");
+    f->notebook()->SetSelection(0);
+    pump();
+    EXPECT_EQ(status(), "パス 1 · 閉 0 · 開 1 · 重なり 0 · 無視: TEXT 2 · HATCH 1");
+}
+
 TEST_F(Intake, ADropWithoutDxfFilesOnlyPrints) {
     console::Capture cap;
     EXPECT_TRUE(drop({dir.path() + "/b.txt", dir.path() + "/.hidden.dxf.bak"}));

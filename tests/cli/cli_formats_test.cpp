@@ -29,7 +29,7 @@ TEST(CliFormats, SvgMatchesTheJsonOfTheSameRunAndRenders) {
         const char* check;                 // what the independent reader reports
     };
     const Case cases[] = {{"1_polylines", "1000", "paths 10 closed 8\n"},  // metres
-                          {"forms", "1", "paths 38 closed 38\n"}};         // millimetres
+                          {"forms", "1", "paths 40 closed 40\n"}};         // millimetres
     TempDir dir;
     std::vector<std::string> args = {"optimize", "--format", "svg,json",     "--format",
                                      "dxf,svg",  "-o",       dir.path("out")};

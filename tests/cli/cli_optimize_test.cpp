@@ -115,6 +115,36 @@ TEST(CliOptimize, WritesIntoOutputFolderAsJsonLines) {
     EXPECT_FALSE(std::filesystem::exists(dir.path("out/new/bad" + mark + ".dxf")));
 }
 
+// What import left out is named by type: at the end of info's line where there is any, and
+// always as the last member of a JSON line.
+TEST(CliOptimize, IgnoredEntitiesAreNamed) {
+    TempDir dir;
+    const std::string square = "0\nLWPOLYLINE\n90\n3\n70\n1\n10\n0\n20\n0\n10\n5\n20\n0\n10\n5\n20\n5\n";
+    const std::string text = "0\nTEXT\n10\n0\n20\n0\n1\nnote\n";
+    const std::string hatch = "0\nHATCH\n10\n0\n20\n0\n";
+    const auto dxf_file = [&](const std::string& name, const std::string& entities) {
+        return dir.write(name, "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n");
+    };
+    const std::string with_text = dxf_file("a.dxf", text + square + hatch + text);
+    const std::string plain = dxf_file("b.dxf", square);
+    auto r = run_cli({"info", with_text, plain}, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> lines;
+    for (const std::string& line : lines_of(r.out))
+        if (line.rfind(dir.path(""), 0) == 0) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u) << r.out;
+    EXPECT_TRUE(lines[0].starts_with(with_text + ": 1 path")) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with(" s, ignored: TEXT 2, HATCH 1")) << lines[0];
+    EXPECT_TRUE(lines[1].ends_with(" s")) << lines[1];
+
+    r = run_cli({"optimize", "--json", "-o", dir.path("out"), with_text, plain}, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto json = result_lines(r.out);
+    ASSERT_EQ(json.size(), 2u) << r.out;
+    EXPECT_TRUE(json[0].ends_with(", \"ignored\": {\"TEXT\": 2, \"HATCH\": 1}}")) << json[0];
+    EXPECT_TRUE(json[1].ends_with(", \"ignored\": {}}")) << json[1];
+}
+
 TEST(CliOptimize, FailingFileGivesExitOneAndOthersAreStillDone) {
     TempDir dir;
     const std::string bad = dir.write("a_bad.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nnot-a-number\n");

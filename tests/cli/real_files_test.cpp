@@ -40,7 +40,7 @@ TEST(RealFiles, ImportOptimiseAndReadBack) {
     };
     const Case cases[] = {
         {"ezdxf/1_polylines.dxf", 74, 0, 6, 10, 8},
-        {"ezdxf/forms.dxf", 38, 38, 4, 38, 38},
+        {"ezdxf/forms.dxf", 40, 40, 4, 40, 40},  // two of its outlines are ellipses
         {"ezdxf/AC1003_LINE_Example.dxf", 22, 0, 0, 3, 3},
         {"ezdxf/bin_dxf_r12.dxf", 3, 0, 0, 1, 0},
         {"ezdxf/small_r13.dxf", 16, 3, 0, 4, 4},

@@ -41,7 +41,20 @@ std::string mixed_block(std::string_view block_name) {
                {20, "9"},
                {10, "9"},
                {20, "0"}}) +
-        ascii({{0, "TEXT"}, {10, "0"}, {20, "0"}, {1, "t"}});
+        ascii({{0, "TEXT"}, {10, "0"}, {20, "0"}, {1, "t"}}) +
+        lwpolyline({{"0", "0"}, {"4", "0"}}, 1, {{42, "1"}}) +
+        ascii({{0, "POLYLINE"},
+               {66, "1"},
+               {0, "VERTEX"},
+               {10, "0"},
+               {20, "0"},
+               {42, "-0.5"},
+               {0, "VERTEX"},
+               {10, "5"},
+               {20, "0"},
+               {0, "SEQEND"}}) +
+        ascii({{0, "ELLIPSE"}, {11, "3"}, {40, "0.5"}}) +
+        ascii({{0, "ELLIPSE"}, {11, "3"}, {40, "0.5"}, {41, "1"}, {42, "2"}});
     return block(block_name, body);
 }
 
@@ -70,6 +83,9 @@ TEST(ExpansionEstimate, CountsWhatTheWalkCounts) {
          file(insert("OUTER") + insert("MIX") + insert("OUTER"),
               mixed_block("MIX") + block("OUTER", insert("MIX") + insert("MIX") + insert("INNER")) +
                   block("INNER", insert("MIX")))},
+        {"arrays, one inside another",
+         file(insert("ARR", {{70, "3"}, {71, "2"}, {44, "5"}}) + insert("MIX", {{71, "4"}}),
+              mixed_block("MIX") + block("ARR", line(0, 0, 1, 0) + insert("MIX", {{70, "2"}})))},
         {"missing block, no name, empty block",
          file(insert("NONE") + ascii({{0, "INSERT"}, {10, "0"}}) + insert("EMPTY"),
               block("EMPTY", ""))},
@@ -98,8 +114,9 @@ TEST(ExpansionEstimate, BombsAreRefusedBeforeExpansion) {
         for (int i = 0; k < 10 && i < 10; ++i) body += insert(name("B", k + 1));
         nested_ten += block(name("B", k), body);
     }
-    const std::string bombs[] = {file(insert("A"), block("A", self_ten)),
-                                 file(insert("B1"), nested_ten)};
+    const std::string bombs[] = {
+        file(insert("A"), block("A", self_ten)), file(insert("B1"), nested_ten),
+        file(insert("L", {{70, "30000"}, {71, "30000"}}), block("L", line(0, 0, 1, 0)))};
     for (const std::string& text : bombs) {
         const Imported r = import(text);
         EXPECT_TRUE(r.paths.empty());

@@ -23,12 +23,9 @@ TEST(Import, UnsupportedEntitiesGiveNothingAndNoErrorLine) {
                                          {10, "1"},
                                          {20, "2"},
                                          {1, "hello"},
-                                         {0, "ELLIPSE"},
+                                         {0, "POINT"},
                                          {10, "0"},
                                          {20, "0"},
-                                         {11, "5"},
-                                         {21, "0"},
-                                         {40, "0.5"},
                                          {0, "HATCH"},
                                          {10, "0"},
                                          {20, "0"}}));
@@ -63,11 +60,11 @@ TEST(Import, PointMergingAndShortPaths) {
 TEST(Import, PolylinesKeepVerticesAsStored) {
     const Imported r = import(file(
         lwpolyline({{"0", "0"}, {"10", "0"}, {"10", "10"}, {"0", "0"}}, 1) +
-        lwpolyline({{"0", "0"}, {"4", "0"}, {"4", "4"}}, 0, {{42, "1.0"}, {40, "2"}, {41, "2"}}) +
+        lwpolyline({{"0", "0"}, {"4", "0"}, {"4", "4"}}, 0, {{42, "0"}, {40, "2"}, {41, "2"}}) +
         lwpolyline({{"0", "0"}, {"7", "0"}}, 129)));
     ASSERT_EQ(r.paths.size(), 3u);
     EXPECT_EQ(r.paths[0], (Path{{{0, 0}, {10, 0}, {10, 10}, {0, 0}}, true}));
-    EXPECT_EQ(r.paths[1], (Path{{{0, 0}, {4, 0}, {4, 4}}, false}));  // bulges not read
+    EXPECT_EQ(r.paths[1], (Path{{{0, 0}, {4, 0}, {4, 4}}, false}));  // widths not read
     EXPECT_EQ(r.paths[2], (Path{{{0, 0}, {7, 0}}, true}));
 }
 
@@ -148,12 +145,12 @@ std::string unit_line_block(std::string_view name, std::string_view base = "0") 
     return block(name, line(1, 0, 2, 0), base);
 }
 
-TEST(Import, InsertScalesRotatesAndTranslatesWithoutBasePoint) {
+TEST(Import, InsertScalesRotatesAndTranslates) {
     const std::string placed =
         insert("B", {{10, "10"}, {20, "0"}, {41, "2"}, {42, "2"}, {50, "90"}});
-    for (const char* base : {"0", "5"}) {
-        const Imported r = import(file(placed, unit_line_block("B", base)));
-        ASSERT_EQ(r.paths.size(), 1u) << base;
+    {
+        const Imported r = import(file(placed, unit_line_block("B")));
+        ASSERT_EQ(r.paths.size(), 1u);
         ASSERT_EQ(r.paths[0].points.size(), 2u);
         EXPECT_NEAR(r.paths[0].points[0].x, 10, 1e-12);
         EXPECT_EQ(r.paths[0].points[0].y, 2);
@@ -186,21 +183,46 @@ TEST(Import, InsertFallbacksAndLookup) {
     }
 }
 
-// Blocks B1..B<n>, each holding a LINE at y = its level and an INSERT of the next one.
-std::string nested_blocks(int n) {
+// Blocks B1..B<n>, each holding a LINE at y = its level (and `extra`) and an INSERT of the next
+// one.
+std::string nested_blocks_with(int n, const std::string& extra) {
     std::string blocks;
     for (int k = 1; k <= n; ++k) {
-        std::string body = line(0, k, 1, k);
+        std::string body = line(0, k, 1, k) + extra;
         if (k < n) body += insert(std::string("B").append(std::to_string(k + 1)));
         blocks += block(std::string("B").append(std::to_string(k)), body);
     }
     return blocks;
 }
 
+std::string nested_blocks(int n) {
+    return nested_blocks_with(n, "");
+}
+
 TEST(Import, NestingStopsBelowTenLevels) {
     const Imported r = import(file(insert("B1"), nested_blocks(11)));
     ASSERT_EQ(r.paths.size(), 10u);
     EXPECT_EQ(r.paths.back().points.front().y, 10);
+}
+
+// Counted by type in the model space and in every copy of the blocks expanded; the most frequent
+// first. Entities below the depth bound and of the paper space are never looked at.
+TEST(Import, IgnoredEntitiesAreCountedByType) {
+    const std::string text_entity = ascii({{0, "TEXT"}, {10, "1"}, {20, "2"}, {1, "t"}});
+    const std::string hatch = ascii({{0, "hatch"}, {10, "0"}, {20, "0"}});
+    const std::string blocks =
+        block("H", hatch + line(0, 0, 1, 0)) + block("N", insert("H") + text_entity) +
+        nested_blocks_with(11, hatch);
+    const std::string entities = text_entity + insert("H", {{70, "3"}, {71, "2"}}) + insert("N") +
+                                 ascii({{0, "MTEXT"}, {67, "1"}, {1, "paper"}}) + text_entity +
+                                 insert("B1");
+    console::Capture capture;
+    const dxf::ImportedDrawing r = dxf::import_bytes(file(entities, blocks), "t.dxf");
+    // HATCH: 6 array copies, 1 through N, 10 of the 11 nested levels.
+    EXPECT_EQ(r.ignored, (dxf::IgnoredCounts{{"HATCH", 17}, {"TEXT", 3}}));
+    EXPECT_EQ(dxf::describe_ignored(r.ignored, ", "), "HATCH 17, TEXT 3");
+    EXPECT_EQ(capture.lines(), clean_lines("t.dxf", r.paths.size()));
+    EXPECT_TRUE(dxf::import_bytes(file(line(0, 0, 1, 0)), "t.dxf").ignored.empty());
 }
 
 TEST(Import, SelfReferenceStopsAtTheDepthBound) {

@@ -43,6 +43,14 @@ TEST(StatusText, SummaryOfARun) {
               "最適化エラー: pass2 broke · 閉 50 · 開 7 · 重なり 4");
 }
 
+TEST(StatusText, WhatImportLeftOut) {
+    EXPECT_EQ(ignored_text({}), "");
+    EXPECT_EQ(ignored_text({{"TEXT", 12}, {"HATCH", 3}}), "無視: TEXT 12 · HATCH 3");
+    // Short: the four most frequent.
+    EXPECT_EQ(ignored_text({{"TEXT", 9}, {"HATCH", 5}, {"MTEXT", 4}, {"POINT", 2}, {"SOLID", 1}}),
+              "無視: TEXT 9 · HATCH 5 · MTEXT 4 · POINT 2 · …");
+}
+
 TEST(StatusText, FailuresAndJumps) {
     EXPECT_EQ(load_failure_text("cannot read 'a.dxf'"),
               "読み込めませんでした: cannot read 'a.dxf'");

@@ -32,6 +32,11 @@ struct BlockRecord {
     std::string name;                     // decoded, as stored
     std::string key;                      // trimmed and case-folded, for lookups
     std::vector<std::uint32_t> entities;  // top-level entity records, in stored order
+    // The base point (BLOCK groups 10/20/30): the point a reference puts at its insertion point.
+    // 0 where absent, unreadable or not finite.
+    struct {
+        double x = 0, y = 0, z = 0;
+    } base;
 };
 
 class Document {

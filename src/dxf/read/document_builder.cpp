@@ -1,6 +1,7 @@
 #include "dxf/read/document_builder.hpp"
 
 #include <charconv>
+#include <cmath>
 
 #include "common/error.hpp"
 #include "dxf/read/tag_values.hpp"
@@ -52,6 +53,7 @@ bool DocumentBuilder::structure(const Tag& tag) {
             group_ = Group::none;
             doc_.blocks_.emplace_back();
             block_names_.push_back(Tag{});
+            base_seen_[0] = base_seen_[1] = base_seen_[2] = false;
             in_block_ = in_block_header_ = true;
         } else if (equals_word(word, "ENDBLK")) {
             group_ = Group::none;
@@ -99,6 +101,7 @@ void DocumentBuilder::other_tag(const Tag& tag) {
         // The name is group 2; some writers only fill group 3.
         Tag& name = block_names_.back();
         if (tag.code == 2 || (tag.code == 3 && name.code != 2)) name = tag;
+        if (tag.code == 10 || tag.code == 20 || tag.code == 30) base_point(tag);
     }
 }
 
@@ -132,6 +135,16 @@ void DocumentBuilder::start_entity(const Tag& tag, std::string_view type) {
         group_ = Group::insert;
         group_parent_ = index;
     }
+}
+
+void DocumentBuilder::base_point(const Tag& tag) {
+    auto& base = doc_.blocks_.back().base;
+    double& coordinate = tag.code == 10 ? base.x : tag.code == 20 ? base.y : base.z;
+    bool& seen = base_seen_[static_cast<std::size_t>(tag.code / 10 - 1)];
+    if (seen) return;  // the first of each code counts
+    seen = true;
+    double value = 0;
+    if (tag_real(tag, doc_.format_, value) && std::isfinite(value)) coordinate = value;
 }
 
 void DocumentBuilder::close_entity() {

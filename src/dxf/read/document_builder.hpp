@@ -42,6 +42,7 @@ class DocumentBuilder {
     void other_tag(const Tag& tag);
     void start_entity(const Tag& tag, std::string_view type);
     void close_entity();
+    void base_point(const Tag& tag);
     void mark_paper_space(const Tag& tag);
     void decide_encoding();
     void index_blocks();
@@ -58,6 +59,7 @@ class DocumentBuilder {
     std::uint32_t group_parent_ = 0;
     std::string header_variable_;
     std::string codepage_name_;
+    bool base_seen_[3] = {false, false, false};  // of the current block: 10, 20, 30
     std::vector<Tag> block_names_;          // per block: its name tag (code 0 when it has none)
     std::vector<std::uint32_t> top_level_;  // ENTITIES records before the paper-space filter
 };

@@ -1,0 +1,59 @@
+#include "dxf/ocs.hpp"
+
+#include <cmath>
+
+namespace dxfclean::dxf {
+namespace {
+
+Vec3 scaled(const Vec3& v, double k) {
+    return {v.x / k, v.y / k, v.z / k};
+}
+
+}  // namespace
+
+Vec3 cross(const Vec3& a, const Vec3& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+double norm(const Vec3& v) {
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+
+Vec3 Ocs::to_world(double x, double y, double z) const {
+    return {x * ax.x + y * ay.x + z * n.x, x * ax.y + y * ay.y + z * n.y,
+            x * ax.z + y * ay.z + z * n.z};
+}
+
+Ocs ocs_of_extrusion(const Vec3& extrusion) {
+    Ocs ocs;
+    const double length = norm(extrusion);
+    if (!std::isfinite(length) || length < 1e-12) return ocs;
+    if (extrusion.x == 0 && extrusion.y == 0 && extrusion.z == 1) return ocs;
+    ocs.world = false;
+    ocs.n = scaled(extrusion, length);
+    constexpr double kNearPole = 1.0 / 64.0;
+    const Vec3 pole = std::fabs(ocs.n.x) < kNearPole && std::fabs(ocs.n.y) < kNearPole
+                          ? Vec3{0, 1, 0}
+                          : Vec3{0, 0, 1};
+    const Vec3 ax = cross(pole, ocs.n);
+    ocs.ax = scaled(ax, norm(ax));
+    ocs.ay = cross(ocs.n, ocs.ax);
+    return ocs;
+}
+
+Vec3 extrusion_of(const Entity& e) {
+    Vec3 n{0, 0, 1};
+    bool seen[3] = {false, false, false};
+    for (const Tag& tag : e.tags()) {
+        const int axis = tag.code - 210;
+        // 210, 220, 230: x, y, z.
+        if (axis < 0 || axis > 20 || axis % 10 != 0 || seen[axis / 10]) continue;
+        seen[axis / 10] = true;
+        double value;
+        if (!e.tag_real(tag, value)) return {0, 0, 1};
+        (axis == 0 ? n.x : axis == 10 ? n.y : n.z) = value;
+    }
+    return n;
+}
+
+}  // namespace dxfclean::dxf
