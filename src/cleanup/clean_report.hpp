@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "cleanup/clean_settings.hpp"
+
 namespace dxfclean::cleanup {
 
 // Named counts in the order the step does its work, e.g. {"reversals_removed", 3}.
@@ -39,6 +41,11 @@ struct CleanReport {
     // knows; the caller records what it found here.
     std::size_t overlaps = 0;
     double seconds = 0;  // wall time of the six steps
+    // What the run worked with: the tolerance passes 1 to 4 started from (the one given, or the
+    // one derived from the drawing as the run found it), whether it was given, and the gap.
+    double tolerance = 0;
+    bool tolerance_given = false;
+    double gap = default_gap;
 };
 
 }  // namespace dxfclean::cleanup

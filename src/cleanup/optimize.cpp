@@ -7,6 +7,7 @@
 #include "cleanup/cancel.hpp"
 #include "cleanup/clean_steps.hpp"
 #include "common/console.hpp"
+#include "model/bbox.hpp"
 
 namespace dxfclean::cleanup {
 
@@ -18,6 +19,9 @@ bool run_clean_steps(PathList& paths, CleanReport& report, const CleanSettings& 
                      const StepHook& hook) {
     using Clock = std::chrono::steady_clock;
     report = CleanReport{};
+    report.tolerance = get_bbox_tol(paths, settings.tolerance).tol;
+    report.tolerance_given = settings.tolerance.has_value();
+    report.gap = settings.gap;
     const Clock::time_point start = Clock::now();
     try {
         for (const CleanStep& step : clean_steps) {

@@ -21,7 +21,8 @@ std::string_view clean_job_step_text(std::size_t index) {
 }
 
 CleanJob::CleanJob(PathList paths, const Extents& extents, cleanup::StepHook hook,
-                   std::function<void()> ended) {
+                   std::function<void()> ended, const cleanup::CleanSettings& settings)
+    : settings_(settings) {
     thread_ = std::thread(&CleanJob::run, this, std::move(paths), extents, std::move(hook),
                           std::move(ended));
 }
@@ -49,7 +50,7 @@ void CleanJob::run(PathList paths, Extents extents, cleanup::StepHook hook,
         };
         try {
             // Reports its own failure ("OnClean エラー: ...") and keeps what the steps did.
-            cleanup::run_clean_steps(paths, out.report, watch);
+            cleanup::run_clean_steps(paths, out.report, settings_, watch);
             cleanup::cancel_point();
             step_.store(clean_job_steps - 1);
             try {

@@ -39,9 +39,10 @@ class CleanJob {
 public:
     // Starts the run on `paths` with the overlap tolerances of `extents` (the canvas's stored
     // extents). `hook` sees the pass steps start and end, on the run's thread. `ended` is called
-    // once, on the run's thread, when the run has stopped for whatever reason.
+    // once, on the run's thread, when the run has stopped for whatever reason. `settings` are
+    // the user's tolerance and gap.
     CleanJob(PathList paths, const Extents& extents, cleanup::StepHook hook,
-             std::function<void()> ended);
+             std::function<void()> ended, const cleanup::CleanSettings& settings = {});
     // Asks the run to stop and waits for it: nothing of a run outlives its job.
     ~CleanJob();
     CleanJob(const CleanJob&) = delete;
@@ -64,6 +65,7 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<std::size_t> step_{0};
     std::atomic<bool> ended_{false};
+    const cleanup::CleanSettings settings_;
     CleanOutcome outcome_;  // written by the run's thread only until ended_ is set
     std::thread thread_;
 };

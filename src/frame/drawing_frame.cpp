@@ -35,6 +35,7 @@ DrawingFrame::DrawingFrame(const std::string& title, PathList path,
     clean_btn_->Bind(wxEVT_BUTTON, &DrawingFrame::OnClean, this);
     closed_only_btn_->Bind(wxEVT_BUTTON, &DrawingFrame::OnClosedOnly, this);
     save_btn_->Bind(wxEVT_BUTTON, &DrawingFrame::OnSave, this);
+    settings_btn_->Bind(wxEVT_BUTTON, &DrawingFrame::OnSettings, this);
     notebook_->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &DrawingFrame::OnTabChanged, this);
     Bind(EVT_CANVAS_STATUS, &DrawingFrame::OnCanvasStatus, this);
     Bind(wxEVT_CLOSE_WINDOW, &DrawingFrame::OnClose, this);
@@ -52,9 +53,10 @@ void DrawingFrame::make_buttons() {
     clean_btn_ = new wxButton(container_, wxID_ANY, wxString::FromUTF8("最適化"));
     closed_only_btn_ = new wxButton(container_, wxID_ANY, wxString::FromUTF8("オープンパス削除"));
     save_btn_ = new wxButton(container_, wxID_ANY, wxString::FromUTF8("保存"));
+    settings_btn_ = new wxButton(container_, wxID_ANY, wxString::FromUTF8("設定…"));
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    for (wxButton* button : {clean_btn_, closed_only_btn_, save_btn_})
+    for (wxButton* button : {clean_btn_, closed_only_btn_, save_btn_, settings_btn_})
         buttons->Add(button, 0, wxALL, 4);
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(notebook_, 1, wxEXPAND);

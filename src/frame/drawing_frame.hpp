@@ -46,6 +46,7 @@ public:
     wxButton* clean_btn() const { return clean_btn_; }
     wxButton* closed_only_btn() const { return closed_only_btn_; }
     wxButton* save_btn() const { return save_btn_; }
+    wxButton* settings_btn() const { return settings_btn_; }
 
     void add_tab(const std::string& filepath, PathList path);
     // Marks the tab at `page` as made from a file that could not be read, for `message`.
@@ -69,6 +70,8 @@ public:
     void OnClean(wxCommandEvent& event);
     void OnClosedOnly(wxCommandEvent& event);
     void OnSave(wxCommandEvent& event);
+    // "設定…": the tolerance, the gap and arcs on saving, for every tab (user_settings.hpp).
+    void OnSettings(wxCommandEvent& event);
     void OnNextProblem(wxCommandEvent& event);
     void OnPreviousProblem(wxCommandEvent& event);
 
@@ -113,6 +116,7 @@ private:
     wxButton* clean_btn_ = nullptr;
     wxButton* closed_only_btn_ = nullptr;
     wxButton* save_btn_ = nullptr;
+    wxButton* settings_btn_ = nullptr;
     wxWindowIDRef undo_id_;
     wxWindowIDRef redo_id_;
     wxWindowIDRef next_problem_id_;

@@ -13,6 +13,7 @@
 #include "frame/drawing_panel.hpp"
 #include "frame/progress_window.hpp"
 #include "frame/tab_page.hpp"
+#include "frame/user_settings.hpp"
 #include "frame/view_transform.hpp"
 
 namespace dxfclean::frame {
@@ -51,7 +52,8 @@ void DrawingFrame::OnClean(wxCommandEvent&) {
     // pending calls with it, and its destructor has waited for the run.
     clean_job_ = std::make_unique<CleanJob>(target->path(), target->view().extents(),
                                             clean_step_hook_,
-                                            [this] { CallAfter(&DrawingFrame::clean_ended); });
+                                            [this] { CallAfter(&DrawingFrame::clean_ended); },
+                                            load_user_settings().clean());
     clean_timer_.Start(progress_poll_ms);
 }
 

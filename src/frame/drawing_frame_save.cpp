@@ -8,6 +8,7 @@
 #include "frame/drawing_panel.hpp"
 #include "frame/file_names.hpp"
 #include "frame/tab_page.hpp"
+#include "frame/user_settings.hpp"
 
 namespace dxfclean::frame {
 
@@ -43,7 +44,8 @@ void DrawingFrame::export2dxf(const std::string& filepath, DrawingPanel* target)
     if (!target) target = canvas();
     if (!target) return;
     const auto* tab = dynamic_cast<const TabPage*>(target->GetParent());
-    dxf::export2dxf(filepath, target->path(), tab ? tab->insunits() : 0);
+    dxf::export2dxf(filepath, target->path(), tab ? tab->insunits() : 0,
+                    load_user_settings().arcs);
 }
 
 }  // namespace dxfclean::frame

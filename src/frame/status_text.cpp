@@ -63,6 +63,24 @@ std::string seconds_text(double seconds) {
     return end.ec == std::errc() ? std::string(buffer, end.ptr) : std::string("?");
 }
 
+// Six significant digits, whatever the process locale: a derived tolerance of
+// 0.022000000000000002 shows as 0.022.
+std::string distance_shown(double value) {
+    char buffer[32];
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+    return end.ec == std::errc() ? std::string(buffer, end.ptr) : std::string("?");
+}
+
+// The tolerance and gap of a run whose settings are not the defaults; nothing otherwise, so that
+// the summary of a run with the defaults reads as it always has.
+std::string settings_text(const cleanup::CleanReport& report) {
+    if (!report.tolerance_given && report.gap == cleanup::default_gap) return {};
+    return separator + "許容差 " + distance_shown(report.tolerance) +
+           (report.tolerance_given ? "" : " (自動)") + separator + "隙間 " +
+           distance_shown(report.gap);
+}
+
 }  // namespace
 
 DrawingCounts count_drawing(const PathList& paths, const std::vector<OverlapSpan>& overlaps) {
@@ -91,7 +109,8 @@ std::string ignored_text(const dxf::IgnoredCounts& ignored) {
 std::string clean_summary_text(const cleanup::CleanReport& report, std::size_t paths_before,
                                std::size_t paths_after) {
     const std::string remaining = remaining_text(report.closed, report.open, report.overlaps);
-    if (report.failed) return "最適化エラー: " + report.error + separator + remaining;
+    if (report.failed)
+        return "最適化エラー: " + report.error + separator + remaining + settings_text(report);
     std::string changes;
     for (const auto& [key, count] : summed_changes(report)) {
         if (count == 0 || !shown_change(key)) continue;
@@ -101,7 +120,7 @@ std::string clean_summary_text(const cleanup::CleanReport& report, std::size_t p
     std::string text = "最適化 " + seconds_text(report.seconds) + " 秒: " + remaining + separator +
                        "パス " + std::to_string(paths_before) + " → " + std::to_string(paths_after);
     if (!changes.empty()) text += " (" + changes + ")";
-    return text;
+    return text + settings_text(report);
 }
 
 std::string load_failure_text(const std::string& message) {

@@ -1,8 +1,15 @@
 // Starts the toolkit once for the whole test program (GTK needs its display before the first
-// window), unless another part of the program has started it already.
+// window), unless another part of the program has started it already. The program's settings go
+// to a file of the test program's own, so that no test reads or changes the user's.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/fileconf.h>
 #include <wx/init.h>
+
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -17,8 +24,13 @@ class WxEnvironment : public ::testing::Environment {
         ASSERT_TRUE(wxEntryStart(argc, argv)) << "no display: run under xvfb-run";
         ASSERT_TRUE(wxTheApp->CallOnInit());
         started_ = true;
+        delete wxConfigBase::Set(new wxFileConfig("dxfclean", wxEmptyString,
+                                                  wxString::FromUTF8(config_file_),
+                                                  wxEmptyString, wxCONFIG_USE_LOCAL_FILE));
     }
     void TearDown() override {
+        delete wxConfigBase::Set(nullptr);
+        std::filesystem::remove(config_file_);
         if (!started_) return;
         wxTheApp->OnExit();
         wxEntryCleanup();
@@ -26,6 +38,9 @@ class WxEnvironment : public ::testing::Environment {
 
   private:
     bool started_ = false;
+    const std::string config_file_ = (std::filesystem::temp_directory_path() /
+                                      ("dxfclean-test-settings-" + std::to_string(::getpid())))
+                                         .string();
 };
 
 [[maybe_unused]] ::testing::Environment* const environment =

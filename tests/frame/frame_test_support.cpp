@@ -4,6 +4,7 @@
 #include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
+#include <wx/fileconf.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -103,6 +104,34 @@ cleanup::StepHook StepGate::hook() const {
         state->reached = true;
         while (!state->open) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     };
+}
+
+namespace {
+
+wxConfigBase* settings_file(const std::string& file) {
+    return new wxFileConfig("dxfclean", wxEmptyString, wxString::FromUTF8(file), wxEmptyString,
+                            wxCONFIG_USE_LOCAL_FILE);
+}
+
+}  // namespace
+
+TempSettings::TempSettings()
+    : file_((std::filesystem::temp_directory_path() /
+             ("dxfclean-settings-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                .string()) {
+    std::filesystem::remove(file_);
+    previous_ = wxConfigBase::Set(settings_file(file_));
+}
+
+TempSettings::~TempSettings() {
+    delete wxConfigBase::Set(previous_);
+    std::filesystem::remove(file_);
+}
+
+void TempSettings::restart() {
+    delete wxConfigBase::Set(nullptr);  // writes the file, as the program does when it ends
+    wxConfigBase::Set(settings_file(file_));
 }
 
 Path square(double x, double y, double size, bool closed) {

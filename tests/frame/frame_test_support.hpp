@@ -21,6 +21,8 @@
 #include "frame/drawing_panel.hpp"
 #include "model/geometry.hpp"
 
+class wxConfigBase;
+
 namespace dxfclean::test {
 
 // Lets the toolkit handle what is queued (deferred calls, size and paint events) until `done`
@@ -112,6 +114,21 @@ private:
         std::atomic<bool> open = false;
     };
     std::shared_ptr<State> state_;  // shared with the hook, which may outlive this
+};
+
+// The program's settings in a fresh file for one test, in place of those of the test program;
+// restart() reads them back from the file as a new run of the program would.
+class TempSettings {
+public:
+    TempSettings();
+    ~TempSettings();
+    TempSettings(const TempSettings&) = delete;
+    TempSettings& operator=(const TempSettings&) = delete;
+    void restart();
+
+private:
+    std::string file_;
+    wxConfigBase* previous_ = nullptr;
 };
 
 // Small drawings.

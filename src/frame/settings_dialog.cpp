@@ -1,0 +1,109 @@
+#include "frame/settings_dialog.hpp"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace dxfclean::frame {
+namespace {
+
+wxString text(const char* utf8) {
+    return wxString::FromUTF8(utf8);
+}
+
+wxStaticText* label(wxWindow* parent, const char* utf8) {
+    return new wxStaticText(parent, wxID_ANY, text(utf8));
+}
+
+}  // namespace
+
+SettingsDialog::SettingsDialog(wxWindow* parent, const UserSettings& settings)
+    : wxDialog(parent, wxID_ANY, text("設定")), settings_(settings) {
+    auto_tolerance_ = new wxRadioButton(this, wxID_ANY, text("自動"), wxDefaultPosition,
+                                        wxDefaultSize, wxRB_GROUP);
+    given_tolerance_ = new wxRadioButton(this, wxID_ANY, text("指定:"));
+    tolerance_field_ = new wxTextCtrl(this, wxID_ANY);
+    gap_field_ = new wxTextCtrl(this, wxID_ANY, wxString::FromUTF8(distance_text(settings.gap)));
+    arcs_box_ = new wxCheckBox(this, wxID_ANY, text("保存時に円弧を円弧として書き出す"));
+    problem_text_ = new wxStaticText(this, wxID_ANY, wxString());
+    problem_text_->SetForegroundColour(*wxRED);
+    ok_button_ = new wxButton(this, wxID_OK, "OK");
+    cancel_button_ = new wxButton(this, wxID_CANCEL, text("キャンセル"));
+
+    (settings.tolerance ? given_tolerance_ : auto_tolerance_)->SetValue(true);
+    if (settings.tolerance)
+        tolerance_field_->SetValue(wxString::FromUTF8(distance_text(*settings.tolerance)));
+    tolerance_field_->Enable(settings.tolerance.has_value());
+    arcs_box_->SetValue(settings.arcs);
+
+    auto* tolerance_row = new wxBoxSizer(wxHORIZONTAL);
+    tolerance_row->Add(auto_tolerance_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
+    tolerance_row->Add(given_tolerance_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    tolerance_row->Add(tolerance_field_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    tolerance_row->Add(label(this, "図面単位"), 0, wxALIGN_CENTER_VERTICAL);
+    auto* gap_row = new wxBoxSizer(wxHORIZONTAL);
+    gap_row->Add(gap_field_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    gap_row->Add(label(this, "図面単位 (結合・閉合する最大の隙間)"), 0, wxALIGN_CENTER_VERTICAL);
+
+    auto* grid = new wxFlexGridSizer(2, 8, 8);
+    grid->Add(label(this, "許容差:"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(tolerance_row);
+    grid->Add(label(this, "隙間:"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(gap_row);
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->AddStretchSpacer();
+    buttons->Add(ok_button_, 0, wxRIGHT, 8);
+    buttons->Add(cancel_button_);
+
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(grid, 0, wxALL, 12);
+    column->Add(arcs_box_, 0, wxLEFT | wxRIGHT | wxBOTTOM, 12);
+    column->Add(problem_text_, 0, wxLEFT | wxRIGHT | wxEXPAND, 12);
+    column->Add(buttons, 0, wxALL | wxEXPAND, 12);
+    SetSizerAndFit(column);
+
+    auto_tolerance_->Bind(wxEVT_RADIOBUTTON, &SettingsDialog::OnToleranceChoice, this);
+    given_tolerance_->Bind(wxEVT_RADIOBUTTON, &SettingsDialog::OnToleranceChoice, this);
+    ok_button_->Bind(wxEVT_BUTTON, &SettingsDialog::OnOk, this);
+    SetEscapeId(wxID_CANCEL);
+    ok_button_->SetDefault();
+}
+
+void SettingsDialog::OnToleranceChoice(wxCommandEvent&) {
+    tolerance_field_->Enable(given_tolerance_->GetValue());
+}
+
+std::optional<UserSettings> SettingsDialog::entered() {
+    UserSettings entered;
+    entered.arcs = arcs_box_->GetValue();
+    if (given_tolerance_->GetValue()) {
+        entered.tolerance = parse_user_distance(tolerance_field_->GetValue().utf8_string());
+        if (!entered.tolerance) {
+            problem_text_->SetLabel(text("許容差には 0 より大きい数を入力してください"));
+            Fit();
+            return std::nullopt;
+        }
+    }
+    const auto gap = parse_user_distance(gap_field_->GetValue().utf8_string());
+    if (!gap) {
+        problem_text_->SetLabel(text("隙間には 0 より大きい数を入力してください"));
+        Fit();
+        return std::nullopt;
+    }
+    entered.gap = *gap;
+    problem_text_->SetLabel(wxString());
+    return entered;
+}
+
+void SettingsDialog::OnOk(wxCommandEvent&) {
+    if (const auto values = entered()) {
+        settings_ = *values;
+        EndModal(wxID_OK);
+    }
+}
+
+}  // namespace dxfclean::frame

@@ -1,0 +1,55 @@
+#pragma once
+// The small modal dialog behind "設定…": the drawing tolerance ("自動", or a value), the largest
+// gap that joining and closing bridge, and whether "保存" writes arcs as arcs. "OK" closes it only
+// when both numbers are usable; otherwise it says which one is not and stays open.
+
+#include <wx/dialog.h>
+
+#include <optional>
+
+#include "frame/user_settings.hpp"
+
+class wxButton;
+class wxCheckBox;
+class wxRadioButton;
+class wxStaticText;
+class wxTextCtrl;
+
+namespace dxfclean::frame {
+
+class SettingsDialog : public wxDialog {
+public:
+    SettingsDialog(wxWindow* parent, const UserSettings& settings);
+
+    // The values entered, once "OK" has accepted them.
+    const UserSettings& settings() const { return settings_; }
+
+    // The values in the fields; nothing, with the reason shown in the dialog, when a number is
+    // not usable.
+    std::optional<UserSettings> entered();
+
+    wxRadioButton* auto_tolerance() const { return auto_tolerance_; }
+    wxRadioButton* given_tolerance() const { return given_tolerance_; }
+    wxTextCtrl* tolerance_field() const { return tolerance_field_; }
+    wxTextCtrl* gap_field() const { return gap_field_; }
+    wxCheckBox* arcs_box() const { return arcs_box_; }
+    wxButton* ok_button() const { return ok_button_; }
+    wxButton* cancel_button() const { return cancel_button_; }
+    wxStaticText* problem_text() const { return problem_text_; }
+
+private:
+    void OnToleranceChoice(wxCommandEvent& event);
+    void OnOk(wxCommandEvent& event);
+
+    UserSettings settings_;
+    wxRadioButton* auto_tolerance_ = nullptr;
+    wxRadioButton* given_tolerance_ = nullptr;
+    wxTextCtrl* tolerance_field_ = nullptr;
+    wxTextCtrl* gap_field_ = nullptr;
+    wxCheckBox* arcs_box_ = nullptr;
+    wxButton* ok_button_ = nullptr;
+    wxButton* cancel_button_ = nullptr;
+    wxStaticText* problem_text_ = nullptr;
+};
+
+}  // namespace dxfclean::frame

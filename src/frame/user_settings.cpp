@@ -1,0 +1,63 @@
+#include "frame/user_settings.hpp"
+
+#include <wx/config.h>
+
+#include <charconv>
+
+namespace dxfclean::frame {
+namespace {
+
+// Numbers are kept as text written and read here, so that the locale never changes them.
+const wxString tolerance_key = "/settings/tolerance";
+const wxString gap_key = "/settings/gap";
+const wxString arcs_key = "/settings/arcs";
+
+std::optional<double> read_distance(wxConfigBase& config, const wxString& key) {
+    wxString text;
+    if (!config.Read(key, &text)) return std::nullopt;
+    return parse_user_distance(text.utf8_string());
+}
+
+}  // namespace
+
+std::optional<double> parse_user_distance(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
+        !cleanup::valid_distance(value))
+        return std::nullopt;
+    return value;
+}
+
+std::string distance_text(double value) {
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, end);
+}
+
+UserSettings load_user_settings() {
+    UserSettings settings;
+    wxConfigBase* config = wxConfigBase::Get();
+    if (!config) return settings;
+    settings.tolerance = read_distance(*config, tolerance_key);
+    settings.gap = read_distance(*config, gap_key).value_or(cleanup::default_gap);
+    bool arcs = false;
+    if (config->Read(arcs_key, &arcs)) settings.arcs = arcs;
+    return settings;
+}
+
+void save_user_settings(const UserSettings& settings) {
+    wxConfigBase* config = wxConfigBase::Get();
+    if (!config) return;
+    if (settings.tolerance)
+        config->Write(tolerance_key, wxString::FromUTF8(distance_text(*settings.tolerance)));
+    else
+        config->DeleteEntry(tolerance_key);
+    config->Write(gap_key, wxString::FromUTF8(distance_text(settings.gap)));
+    config->Write(arcs_key, settings.arcs);
+    config->Flush();
+}
+
+}  // namespace dxfclean::frame

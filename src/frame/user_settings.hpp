@@ -1,0 +1,37 @@
+#pragma once
+// The user's own settings of the preview windows: the drawing tolerance ("自動", or a value), the
+// largest gap that joining and closing bridge, and whether "保存" writes arcs as arcs. They apply
+// to "最適化" and "保存" of every tab of every window, and persist between runs in the
+// toolkit's configuration (wxConfigBase::Get(); tests point it at a file of their own). The
+// defaults give the program as it always was.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cleanup/clean_settings.hpp"
+
+namespace dxfclean::frame {
+
+struct UserSettings {
+    std::optional<double> tolerance;  // nothing: derived from the drawing ("自動")
+    double gap = cleanup::default_gap;
+    bool arcs = false;
+
+    cleanup::CleanSettings clean() const { return {tolerance, gap}; }
+    bool operator==(const UserSettings&) const = default;
+};
+
+// As stored; a value missing or not usable (not a finite number > 0) reads as its default.
+UserSettings load_user_settings();
+// Stores and flushes them, so that another window and the next run find them.
+void save_user_settings(const UserSettings& settings);
+
+// A distance typed by the user: a finite number > 0 (blanks around it allowed, "." as the
+// decimal point whatever the locale); nothing otherwise.
+std::optional<double> parse_user_distance(std::string_view text);
+
+// The shortest text that reads back to `value`, for a field the user edits.
+std::string distance_text(double value);
+
+}  // namespace dxfclean::frame
