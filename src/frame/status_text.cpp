@@ -72,13 +72,13 @@ std::string distance_shown(double value) {
     return end.ec == std::errc() ? std::string(buffer, end.ptr) : std::string("?");
 }
 
-// The tolerance and gap of a run whose settings are not the defaults; nothing otherwise, so that
-// the summary of a run with the defaults reads as it always has.
+// The tolerance and gap of a run whose settings are not the defaults, placed where a narrow
+// status bar still shows them: " (許容差 自動 0.0035, 隙間 5)". Nothing with the defaults, so that
+// the summary of such a run reads as it always has.
 std::string settings_text(const cleanup::CleanReport& report) {
     if (!report.tolerance_given && report.gap == cleanup::default_gap) return {};
-    return separator + "許容差 " + distance_shown(report.tolerance) +
-           (report.tolerance_given ? "" : " (自動)") + separator + "隙間 " +
-           distance_shown(report.gap);
+    return std::string(" (許容差 ") + (report.tolerance_given ? "" : "自動 ") +
+           distance_shown(report.tolerance) + ", 隙間 " + distance_shown(report.gap) + ")";
 }
 
 }  // namespace
@@ -110,17 +110,18 @@ std::string clean_summary_text(const cleanup::CleanReport& report, std::size_t p
                                std::size_t paths_after) {
     const std::string remaining = remaining_text(report.closed, report.open, report.overlaps);
     if (report.failed)
-        return "最適化エラー: " + report.error + separator + remaining + settings_text(report);
+        return "最適化エラー" + settings_text(report) + ": " + report.error + separator + remaining;
     std::string changes;
     for (const auto& [key, count] : summed_changes(report)) {
         if (count == 0 || !shown_change(key)) continue;
         changes += (changes.empty() ? "" : ", ") + std::string(change_label(key)) + " " +
                    std::to_string(count);
     }
-    std::string text = "最適化 " + seconds_text(report.seconds) + " 秒: " + remaining + separator +
+    std::string text = "最適化 " + seconds_text(report.seconds) + " 秒" + settings_text(report) +
+                       ": " + remaining + separator +
                        "パス " + std::to_string(paths_before) + " → " + std::to_string(paths_after);
     if (!changes.empty()) text += " (" + changes + ")";
-    return text + settings_text(report);
+    return text;
 }
 
 std::string load_failure_text(const std::string& message) {

@@ -4,7 +4,7 @@
 //   after "最適化"                  "最適化 0.842 秒: 閉 800 · 開 12 · 重なり 3 · パス 1204 → 812
 //                                   (結合 300, 閉合 20)", on one line
 //   after a failed run             "最適化エラー: <message> · 閉 800 · 開 12 · 重なり 3"
-//   either, with the user's settings  ... " · 許容差 0.05 (自動) · 隙間 5"
+//   with the user's own settings   "最適化 0.842 秒 (許容差 自動 0.05, 隙間 5): 閉 800 · …"
 //   a file that could not be read  "読み込めませんでした: <message>"
 //   entities left out at import    "無視: TEXT 12 · HATCH 3", after the counts
 //   F3 / Shift+F3                  "開いた端 3 / 17", "重なり 2 / 5", "残った問題はありません"
@@ -31,8 +31,9 @@ std::string counts_text(const DrawingCounts& counts);
 
 // One line from the run's report; `paths_before` is the path count before the run. The changes
 // of all steps are summed by kind; kinds that changed nothing are left out. A run with a tolerance
-// or gap of the user's own ends with them: " · 許容差 0.5 · 隙間 5", the tolerance followed by
-// " (自動)" when it was derived from the drawing.
+// or gap of the user's own names them after "最適化 0.500 秒" (or "最適化エラー"):
+// " (許容差 0.5, 隙間 5)", or " (許容差 自動 0.0035, 隙間 5)" for a tolerance derived from the
+// drawing.
 std::string clean_summary_text(const cleanup::CleanReport& report, std::size_t paths_before,
                                std::size_t paths_after);
 

@@ -136,7 +136,9 @@ TEST_F(SettingsTest, DialogSetsTheGapForTheRunAndKeepsItForTheNextStart) {
     mouse_click(f->clean_btn());
     ASSERT_TRUE(pump_until([f] { return !f->clean_running(); }, 2000));
     const std::string status = status_of(f);
-    EXPECT_NE(status.find(" · 許容差 0.0035 (自動) · 隙間 5"), std::string::npos) << status;
+    EXPECT_EQ(status.rfind("最適化 ", 0), 0u) << status;
+    EXPECT_NE(status.find(" 秒 (許容差 自動 0.0035, 隙間 5): 閉 2 · 開 0 · "), std::string::npos)
+        << status;
     ASSERT_EQ(f->canvas()->path().size(), 2u);
     for (const Path& p : f->canvas()->path()) EXPECT_TRUE(p.closed);
 

@@ -59,8 +59,8 @@ TEST(StatusText, FailuresAndJumps) {
     EXPECT_EQ(problem_text(std::nullopt), "残った問題はありません");
 }
 
-// A run with the user's own tolerance or gap names them at the end; with the defaults the
-// summary is the one above, word for word.
+// A run with the user's own tolerance or gap names them after its time, where a narrow status
+// bar still shows them; with the defaults the summary is the one above, word for word.
 TEST(StatusText, SummaryNamesTheUsersSettings) {
     cleanup::CleanReport report;
     report.closed = 3;
@@ -69,23 +69,23 @@ TEST(StatusText, SummaryNamesTheUsersSettings) {
         double tolerance;
         bool given;
         double gap;
-        const char* ending;
+        const char* settings;
     };
     const Case cases[] = {
-        {0.022000000000000002, false, 2, "パス 5 → 3"},
-        {0.022000000000000002, false, 5, "パス 5 → 3 · 許容差 0.022 (自動) · 隙間 5"},
-        {0.5, true, 2, "パス 5 → 3 · 許容差 0.5 · 隙間 2"},
-        {1e-05, true, 0.25, "パス 5 → 3 · 許容差 1e-05 · 隙間 0.25"},
+        {0.022000000000000002, false, 2, ""},
+        {0.022000000000000002, false, 5, " (許容差 自動 0.022, 隙間 5)"},
+        {0.5, true, 2, " (許容差 0.5, 隙間 2)"},
+        {1e-05, true, 0.25, " (許容差 1e-05, 隙間 0.25)"},
     };
     for (const Case& c : cases) {
         report.tolerance = c.tolerance;
         report.tolerance_given = c.given;
         report.gap = c.gap;
-        EXPECT_EQ(clean_summary_text(report, 5, 3),
-                  std::string("最適化 0.250 秒: 閉 3 · 開 0 · 重なり 0 · ") + c.ending);
+        EXPECT_EQ(clean_summary_text(report, 5, 3), std::string("最適化 0.250 秒") + c.settings +
+                                                        ": 閉 3 · 開 0 · 重なり 0 · パス 5 → 3");
     }
     report.failed = true;
     report.error = "x";
     EXPECT_EQ(clean_summary_text(report, 5, 3),
-              "最適化エラー: x · 閉 3 · 開 0 · 重なり 0 · 許容差 1e-05 · 隙間 0.25");
+              "最適化エラー (許容差 1e-05, 隙間 0.25): x · 閉 3 · 開 0 · 重なり 0");
 }
