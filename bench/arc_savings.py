@@ -20,8 +20,11 @@ def optimize(cli, samples, out, arcs):
     subprocess.run(args + [samples], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
+arcs_written = [0]  # arcs written (bulges other than 0) in the files read so far
+
+
 def read(path):
-    """Entities, vertices and, per entity, its vertices; audit problems."""
+    """Per entity its vertices; audit problems."""
     doc = ezdxf.readfile(path)
     auditor = doc.audit()
     shapes = []
@@ -30,6 +33,7 @@ def read(path):
             shapes.append([tuple(e.dxf.start)[:2], tuple(e.dxf.end)[:2]])
         else:
             shapes.append([tuple(p) for p in e.get_points("xy")])
+            arcs_written[0] += sum(1 for *_, b in e.get_points("xyb") if b != 0)
     return shapes, len(auditor.errors)
 
 
@@ -73,7 +77,7 @@ def main(cli, samples, scratch):
         print("| %s | %d | %s | %d | %s | %d | %s | %d | %s |" % (
             group, r[0], same, r[3], pct(r[3], r[4]), r[5], pct(r[5], r[6]), r[7],
             pct(r[7], r[8])))
-    print("\naudit errors and vertices not on their path:", problems)
+    print("\narcs written: %d; audit errors and vertices not on their path: %d" % (arcs_written[0], problems))
     return 1 if problems else 0
 
 
