@@ -18,7 +18,7 @@ class wxTextCtrl;
 namespace dxfclean::frame {
 
 class SettingsDialog : public wxDialog {
-public:
+  public:
     SettingsDialog(wxWindow* parent, const UserSettings& settings);
 
     // The values entered, once "OK" has accepted them.
@@ -37,7 +37,7 @@ public:
     wxButton* cancel_button() const { return cancel_button_; }
     wxStaticText* problem_text() const { return problem_text_; }
 
-private:
+  private:
     void OnToleranceChoice(wxCommandEvent& event);
     void OnOk(wxCommandEvent& event);
 

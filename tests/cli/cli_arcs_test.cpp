@@ -118,8 +118,8 @@ void expect_shapes(const std::vector<Entity>& entities, bool svg) {
 TEST(CliArcs, OptimizeWritesArcsOnTheirCirclesInDxfAndSvg) {
     TempDir dir;
     const std::string in = dir.write("shapes.dxf", shapes_dxf);
-    const auto r = run_cli({"optimize", "--arcs", "--format", "dxf,svg", "-o", dir.path("out"), in},
-                           dir);
+    const auto r =
+        run_cli({"optimize", "--arcs", "--format", "dxf,svg", "-o", dir.path("out"), in}, dir);
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string base = dir.path("out/shapes[最適化済み]");
     std::string audit;
@@ -128,7 +128,8 @@ TEST(CliArcs, OptimizeWritesArcsOnTheirCirclesInDxfAndSvg) {
     const std::string svg = clitest::read_file(base + ".svg");
     EXPECT_NE(svg.find(" 0 0 1 "), std::string::npos) << "no counter-clockwise arc command";
     expect_shapes(read_arcs(base + ".svg", audit), true);
-    const auto render = run_shell("rsvg-convert -w 400 -o \"" + base + ".png\" \"" + base + ".svg\"");
+    const auto render =
+        run_shell("rsvg-convert -w 400 -o \"" + base + ".png\" \"" + base + ".svg\"");
     EXPECT_EQ(render.status, 0) << render.out;
     EXPECT_GT(std::filesystem::file_size(base + ".png"), 0u);
 }

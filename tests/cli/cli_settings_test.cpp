@@ -39,12 +39,8 @@ TEST(CliSettings, GapDecidesWhichGapsJoiningAndClosingBridge) {
         bool closed;
     };
     const Case cases[] = {
-        {3, {}, false},
-        {3, {"--gap", "5"}, true},
-        {3, {"--gap=3"}, true},
-        {1.5, {}, true},
-        {1.5, {"--gap", "0.5"}, false},
-        {1.5, {"--gap", "2"}, true},
+        {3, {}, false},  {3, {"--gap", "5"}, true},      {3, {"--gap=3"}, true},
+        {1.5, {}, true}, {1.5, {"--gap", "0.5"}, false}, {1.5, {"--gap", "2"}, true},
     };
     TempDir dir;
     for (std::size_t k = 0; k < std::size(cases); ++k) {
@@ -72,7 +68,8 @@ TEST(CliSettings, OptimizeJoinsAndClosesWithinTheGapGiven) {
     for (const auto& [gap, paths, closed] :
          {std::tuple{"0.4", "2", "0"}, std::tuple{"2", "1", "0"}, std::tuple{"4", "1", "1"},
           std::tuple{"8", "1", "1"}}) {
-        const auto r = run_cli({"optimize", "--json", "--gap", gap, "-o", dir.path("out"), in}, dir);
+        const auto r =
+            run_cli({"optimize", "--json", "--gap", gap, "-o", dir.path("out"), in}, dir);
         ASSERT_EQ(r.status, 0) << r.err;
         const auto lines = lines_of(r.out);
         ASSERT_EQ(lines.size(), 1u) << r.out;
@@ -105,8 +102,8 @@ TEST(CliSettings, DistancesMustBeFiniteNumbersAboveZero) {
     const std::string in = write_json(dir, "in.json", square_with_gap(1));
     const std::string out = dir.path("out.json");
     for (const std::string option : {"--gap", "--tolerance"}) {
-        for (const std::string value : {"0", "-1", "-0", "nan", "inf", "1e999", "abc", "", "2mm",
-                                        " 2", "0x10"}) {
+        for (const std::string value :
+             {"0", "-1", "-0", "nan", "inf", "1e999", "abc", "", "2mm", " 2", "0x10"}) {
             for (const bool optimize : {false, true}) {
                 const std::vector<std::string> args =
                     optimize ? std::vector<std::string>{"optimize", option, value, in}
@@ -139,21 +136,26 @@ TEST(CliSettings, JsonLinesAndReportsStateTheValuesUsed) {
     };
     const Case cases[] = {
         {{"optimize", "--json", "-o", dir.path("o1"), inches},
-         {{"tolerance", "0.004"}, {"gap", "2"}, {"unit", "\"in\""}}, true},
-        {{"optimize", "--json", "--tolerance", "0.25", "--gap", "7.5", "-o", dir.path("o2"), inches},
-         {{"tolerance", "0.25"}, {"gap", "7.5"}, {"unit", "\"in\""}}, true},
+         {{"tolerance", "0.004"}, {"gap", "2"}, {"unit", "\"in\""}},
+         true},
+        {{"optimize", "--json", "--tolerance", "0.25", "--gap", "7.5", "-o", dir.path("o2"),
+          inches},
+         {{"tolerance", "0.25"}, {"gap", "7.5"}, {"unit", "\"in\""}},
+         true},
         {{"run", "--report", dir.path("r1.json"), inches, dir.path("r1.dxf")},
-         {{"tolerance", "0.004"}, {"gap", "2"}, {"unit", "\"in\""}}, true},
+         {{"tolerance", "0.004"}, {"gap", "2"}, {"unit", "\"in\""}},
+         true},
         {{"run", "--tolerance", "1e-3", "--report", dir.path("r2.json"), json_in,
           dir.path("r2.json.out.json")},
-         {{"tolerance", "0.001"}, {"gap", "2"}}, false},
+         {{"tolerance", "0.001"}, {"gap", "2"}},
+         false},
     };
     for (const Case& c : cases) {
         const auto r = run_cli(c.args, dir);
         ASSERT_EQ(r.status, 0) << r.err;
-        const std::string text =
-            c.args[0] == "optimize" ? dir.write("line.json", lines_of(r.out).at(0))
-                                    : c.args[c.args.size() - 3];
+        const std::string text = c.args[0] == "optimize"
+                                     ? dir.write("line.json", lines_of(r.out).at(0))
+                                     : c.args[c.args.size() - 3];
         const clitest::Flat flat = flatten(text);
         expect_holds(flat, c.expected, c.args[0] + " " + c.args[1]);
         EXPECT_EQ(flat.count("unit"), c.has_unit ? 1u : 0u) << c.args[1];

@@ -29,7 +29,7 @@ namespace {
 // dialog is up, and the dialog's own event loop then delivers the input the step sent. A dialog
 // still open well after the last step is cancelled, so that no test hangs on it.
 class DialogScript : public wxTimer {
-public:
+  public:
     using Step = std::function<void(frame::SettingsDialog&)>;
     explicit DialogScript(std::vector<Step> steps) : steps_(std::move(steps)) { Start(120); }
     ~DialogScript() override { Stop(); }
@@ -50,7 +50,7 @@ public:
         }
     }
 
-private:
+  private:
     std::vector<Step> steps_;
     std::size_t next_ = 0;
     int waited_ = 0;

@@ -135,8 +135,7 @@ class ArcFinder {
         const auto circle = circle_through(q_[run.first], q_[mid], q_[last]);
         if (!circle) return false;
         for (std::size_t k = run.first; k <= run.last; ++k) {
-            const double d =
-                std::hypot(q_[k].x - circle->centre.x, q_[k].y - circle->centre.y);
+            const double d = std::hypot(q_[k].x - circle->centre.x, q_[k].y - circle->centre.y);
             if (!(std::abs(d - circle->radius) <= kRelative * circle->radius)) return false;
         }
         return true;

@@ -116,8 +116,7 @@ TEST(ArcRuns, FlattenedArcsBecomeArcsAndPolygonsStayPolygons) {
         {"open full circle", {arc_points({3, 4}, 2, 0, 360, 36), false}, 3, 2},
         {"clockwise arc", {arc_points({0, 0}, 5, 90, 10, 8), false}, 2, 1},
         {"rounded slot", rounded_slot(), 4, 2},
-        {"uneven chord: two arcs and the straight stretch between",
-         uneven_arc(), 5, 2},
+        {"uneven chord: two arcs and the straight stretch between", uneven_arc(), 5, 2},
         {"S: two arcs of opposite sense", s_curve(), 3, 2},
         {"3 chords are an arc", {arc_points({0, 0}, 5, 0, 30, 3), false}, 2, 1},
         {"2 chords are not", {arc_points({0, 0}, 5, 0, 20, 2), false}, 3, 0},
@@ -186,10 +185,10 @@ TEST(ArcRuns, StretchBoxHoldsTheArcsExtremes) {
         Point min, max;
     };
     const BoxCase cases[] = {
-        {{10, 0}, {-10, 0}, 1, {-10, 0}, {10, 10}},      // upper half, counter-clockwise
-        {{10, 0}, {-10, 0}, -1, {-10, -10}, {10, 0}},    // lower half, clockwise
-        {{0, -10}, {0, 10}, 1, {0, -10}, {10, 10}},      // right half
-        {{1, 1}, {4, 5}, 0, {1, 1}, {4, 5}},             // straight
+        {{10, 0}, {-10, 0}, 1, {-10, 0}, {10, 10}},    // upper half, counter-clockwise
+        {{10, 0}, {-10, 0}, -1, {-10, -10}, {10, 0}},  // lower half, clockwise
+        {{0, -10}, {0, 10}, 1, {0, -10}, {10, 10}},    // right half
+        {{1, 1}, {4, 5}, 0, {1, 1}, {4, 5}},           // straight
     };
     for (const BoxCase& c : cases) {
         Point lo = c.a, hi = c.a;
