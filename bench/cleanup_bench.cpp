@@ -1,8 +1,8 @@
 // Speed and memory of the optimisation run on generated messy drawings and on hostile inputs.
 // Every pass step is timed on its own through the run's step hook. The counters give the CPU
-// seconds of each step (cpu_<step>: CPU time of the running thread, which other work on a shared
-// machine disturbs less than wall time), the drawing's size and the process's peak resident
-// memory so far.
+// seconds of each step (cpu_<step>: CPU time of the process, which other work on a shared machine
+// disturbs less than wall time, and which counts every thread of a step that searches on several
+// cores), the drawing's size and the process's peak resident memory so far.
 //
 // For a peak-memory figure per case, run one case per process:
 //   cleanup_bench --benchmark_filter='Messy/65536$'
@@ -24,10 +24,10 @@ using namespace dxfclean;
 
 namespace {
 
-// CPU time of the calling thread, in seconds.
-double thread_seconds() {
+// CPU time of the process, all its threads, in seconds.
+double cpu_seconds() {
     timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
@@ -44,16 +44,16 @@ bool optimisation_run(PathList paths, std::map<std::string, double>& seconds) {
     double step_start = 0;
     const auto hook = [&](std::string_view step, bool finished) {
         if (!finished) {
-            step_start = thread_seconds();
+            step_start = cpu_seconds();
             return;
         }
-        seconds[std::string(step)] += thread_seconds() - step_start;
+        seconds[std::string(step)] += cpu_seconds() - step_start;
     };
     if (!cleanup::run_clean_steps(paths, hook)) return false;
-    const double overlap_start = thread_seconds();
+    const double overlap_start = cpu_seconds();
     std::vector<OverlapSpan> spans;
     cleanup::check_overlap(paths, extents, spans);
-    seconds["check_overlap"] += thread_seconds() - overlap_start;
+    seconds["check_overlap"] += cpu_seconds() - overlap_start;
     benchmark::DoNotOptimize(spans.data());
     return true;
 }
@@ -94,6 +94,14 @@ void BM_Sheet(benchmark::State& state) {
 // The sheet grows with the path count, so the drawing tolerance grows while the features do not.
 BENCHMARK(BM_Sheet)->Name("Sheet")->Arg(16000)->Arg(64000)->Arg(256000)->Arg(100000)
     ->Unit(benchmark::kSecond)->Iterations(1);
+
+// The 16000-path sheet tiled 1, 4 and 16 times in one fixed frame: the same tolerance, and no rule
+// reaches from one tile to the next, so every step does exactly k times the work of one tile.
+void BM_Tiled(benchmark::State& state) {
+    run_case(state, bench::tiled_sheet(static_cast<std::size_t>(state.range(0)), 16000));
+}
+BENCHMARK(BM_Tiled)->Name("Tiled16k")->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 // The 16384-path drawing moved far from the origin, where grid keys grow and rounding margins
 // widen: the run must cost about what it costs at the origin.
