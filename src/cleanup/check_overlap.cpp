@@ -174,12 +174,10 @@ std::vector<CellOrder> first_cells(const std::vector<SegmentEnds>& segs, double 
 void check_overlap(const PathList& paths, const Extents& extents,
                    std::vector<OverlapSpan>& overlaps, double collinearity_tol,
                    double overlap_tol) {
-    const std::size_t segments = segment_total(paths);
-    // Threads pay only on large drawings.
-    const unsigned workers = segments >= 200'000 ? available_cores() : 1;
-    detail::OverlapSearch how;
-    how.workers = workers;
-    detail::check_overlap_with(paths, extents, overlaps, collinearity_tol, overlap_tol, how);
+    // One thread: on 16 tiles of the 16k sheet (2.2M segments) two made the step slower on this
+    // two-core machine (median 1.93 s against 1.44 s), since a few direction groups (the level and
+    // upright segments) hold most of the work and the rest is reading memory.
+    detail::check_overlap_with(paths, extents, overlaps, collinearity_tol, overlap_tol, {});
 }
 
 namespace detail {

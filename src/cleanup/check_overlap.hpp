@@ -20,7 +20,7 @@ void check_overlap(const PathList& paths, const Extents& extents,
 namespace detail {
 // How check_overlap_with searches: on `workers` threads, in parts of about `part_members`
 // segments, giving up past `max_tests` pair tests or `max_spans` spans. The result does not depend
-// on the first two; check_overlap takes the cores it may run on for drawings large enough to pay.
+// on the first two; check_overlap searches on one thread, which measured faster than two.
 struct OverlapSearch {
     unsigned workers = 1;
     std::size_t part_members = 4096;
