@@ -5,9 +5,11 @@
 #include <charconv>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 #include "common/error.hpp"
 #include "dxf/bulge.hpp"
+#include "dxf/ocs.hpp"
 #include "dxf/curves/spline.hpp"
 #include "dxf/read/tag_values.hpp"
 
@@ -42,21 +44,32 @@ bool list_value(const Entity& e, const Tag& tag, double& value) {
 // Points of (x_code, x_code + 10) pairs in tag order: each x starts a point, the y after it
 // completes it (0 when missing). Reading stops at the first unreadable value, dropping the point
 // it belongs to. With `bulges`, a group 42 after a point is that point's bulge (0 where it has
-// none or it cannot be read), one per point.
-std::vector<Point> point_list(const Entity& e, int x_code, std::vector<double>* bulges = nullptr) {
+// none or it cannot be read), one per point, or none at all when no point has one.
+std::vector<Point> point_list(const Entity& e, int x_code, std::vector<double>* bulges = nullptr,
+                              ExtrusionReader* extrusion = nullptr) {
     std::vector<Point> pts;
     bool y_pending = false;
-    for (const Tag& tag : e.tags()) {
-        if (tag.code == 42 && bulges && !pts.empty()) {
-            bulges->resize(pts.size());
-            double value;
-            bulges->back() = e.tag_real(tag, value) ? value : 0.0;
+    const std::span<const Tag> tags = e.tags();
+    for (auto it = tags.begin(); it != tags.end(); ++it) {
+        const Tag& tag = *it;
+        if (tag.code != x_code && !(tag.code == x_code + 10 && y_pending)) {
+            // The coordinates are most of the tags; the rarer groups are looked at after them.
+            if (tag.code == 42 && bulges && !pts.empty()) {
+                bulges->resize(pts.size());
+                double value;
+                bulges->back() = e.tag_real(tag, value) ? value : 0.0;
+            } else if (extrusion && ExtrusionReader::wanted(tag.code)) {
+                extrusion->take(e, tag);
+            }
             continue;
         }
-        if (tag.code != x_code && !(tag.code == x_code + 10 && y_pending)) continue;
         double value;
         if (!list_value(e, tag, value)) {
             if (y_pending) pts.pop_back();
+            // The extrusion still counts, wherever it stands.
+            for (++it; extrusion && it != tags.end(); ++it) {
+                if (ExtrusionReader::wanted(it->code)) extrusion->take(e, *it);
+            }
             break;
         }
         if (tag.code == x_code) {
@@ -67,7 +80,8 @@ std::vector<Point> point_list(const Entity& e, int x_code, std::vector<double>* 
             y_pending = false;
         }
     }
-    if (bulges) bulges->resize(pts.size());
+    // Without a bulge the list stays empty: most polylines have none.
+    if (bulges && !bulges->empty()) bulges->resize(pts.size());
     return pts;
 }
 
@@ -179,12 +193,10 @@ double lenient_number(const Entity& e, int code) {
     return value;
 }
 
-std::vector<Point> lwpolyline_points(const Entity& e) {
+std::vector<Point> lwpolyline_points(const Entity& e, ExtrusionReader* extrusion) {
     std::vector<double> bulges;
-    std::vector<Point> vertices = point_list(e, 10, &bulges);
-    if (std::all_of(bulges.begin(), bulges.end(), [](double b) { return b == 0; })) {
-        return vertices;
-    }
+    std::vector<Point> vertices = point_list(e, 10, &bulges, extrusion);
+    if (std::all_of(bulges.begin(), bulges.end(), [](double b) { return b == 0; })) return vertices;
     return flatten_bulges(vertices, bulges, closed_flag(e));
 }
 

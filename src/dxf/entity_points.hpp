@@ -13,6 +13,8 @@
 
 namespace dxfclean::dxf {
 
+class ExtrusionReader;
+
 // Both end points, also when they coincide. Unreadable coordinates throw.
 std::vector<Point> line_points(const Entity& e);
 
@@ -23,8 +25,9 @@ double required_number(const Entity& e, int code, double fallback);
 double lenient_number(const Entity& e, int code);
 
 // The vertices (10/20) in order, with the arc of every bulge (group 42) flattened, the closing
-// segment's too; an unreadable coordinate ends the list there.
-std::vector<Point> lwpolyline_points(const Entity& e);
+// segment's too; an unreadable coordinate ends the list there. With `extrusion`, the scan also
+// gives it the entity's extrusion.
+std::vector<Point> lwpolyline_points(const Entity& e, ExtrusionReader* extrusion = nullptr);
 
 // A 2D POLYLINE: not a 3D polyline (flag 8) nor a mesh (16, 64). Only these have bulges and an
 // object coordinate system.

@@ -52,10 +52,12 @@ void ImportWork::ignore(const Entity& e) {
                 : count + copies_;
 }
 
-ImportWork::Copies::Copies(ImportWork& work, std::uint64_t copies)
-    : work_(work), outer_(work.copies_) {
+ImportWork::InsideReference::InsideReference(ImportWork& work, std::uint64_t copies, bool world)
+    : work_(work), outer_copies_(work.copies_), outer_z_needed_(work.z_needed_) {
     constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
-    work.copies_ = copies != 0 && outer_ > kMax / copies ? kMax : outer_ * copies;
+    work.copies_ =
+        copies != 0 && outer_copies_ > kMax / copies ? kMax : outer_copies_ * copies;
+    work.z_needed_ = outer_z_needed_ || !world;
 }
 
 }  // namespace dxfclean::dxf

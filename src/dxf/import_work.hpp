@@ -42,17 +42,26 @@ class ImportWork {
     // The ignored entities by upper-case type name.
     const std::map<std::string, std::uint64_t>& ignored() const { return ignored_; }
 
-    // While it lives, the walk is inside a block reference that stands for `copies` copies.
-    class Copies {
+    // Whether the z of the points being walked can still matter: only when a reference around
+    // them has a tilted coordinate system, which turns z into x and y. Elsewhere no z is read.
+    bool z_needed() const { return z_needed_; }
+
+    // While it lives, the walk is inside a block reference that stands for `copies` copies and
+    // whose coordinate system is the world's or not.
+    class InsideReference {
       public:
-        Copies(ImportWork& work, std::uint64_t copies);
-        ~Copies() { work_.copies_ = outer_; }
-        Copies(const Copies&) = delete;
-        Copies& operator=(const Copies&) = delete;
+        InsideReference(ImportWork& work, std::uint64_t copies, bool world);
+        ~InsideReference() {
+            work_.copies_ = outer_copies_;
+            work_.z_needed_ = outer_z_needed_;
+        }
+        InsideReference(const InsideReference&) = delete;
+        InsideReference& operator=(const InsideReference&) = delete;
 
       private:
         ImportWork& work_;
-        std::uint64_t outer_;
+        std::uint64_t outer_copies_;
+        bool outer_z_needed_;
     };
 
   private:
@@ -62,6 +71,7 @@ class ImportWork {
     std::unordered_map<std::uint32_t, std::vector<Point>> block_splines_;
     std::map<std::string, std::uint64_t> ignored_;
     std::uint64_t copies_ = 1;
+    bool z_needed_ = false;
 };
 
 }  // namespace dxfclean::dxf

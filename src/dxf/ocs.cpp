@@ -26,9 +26,9 @@ Vec3 Ocs::to_world(double x, double y, double z) const {
 
 Ocs ocs_of_extrusion(const Vec3& extrusion) {
     Ocs ocs;
+    if (extrusion.x == 0 && extrusion.y == 0 && extrusion.z == 1) return ocs;
     const double length = norm(extrusion);
     if (!std::isfinite(length) || length < 1e-12) return ocs;
-    if (extrusion.x == 0 && extrusion.y == 0 && extrusion.z == 1) return ocs;
     ocs.world = false;
     ocs.n = scaled(extrusion, length);
     constexpr double kNearPole = 1.0 / 64.0;
@@ -41,19 +41,22 @@ Ocs ocs_of_extrusion(const Vec3& extrusion) {
     return ocs;
 }
 
+void ExtrusionReader::take(const Entity& e, const Tag& tag) {
+    // 210, 220, 230: x, y, z; the first of each code counts.
+    const auto axis = static_cast<std::size_t>((tag.code - 210) / 10);
+    if (seen_[axis]) return;
+    seen_[axis] = true;
+    double value = 0;
+    if (!e.tag_real(tag, value)) unreadable_ = true;
+    (axis == 0 ? n_.x : axis == 1 ? n_.y : n_.z) = value;
+}
+
 Vec3 extrusion_of(const Entity& e) {
-    Vec3 n{0, 0, 1};
-    bool seen[3] = {false, false, false};
+    ExtrusionReader reader;
     for (const Tag& tag : e.tags()) {
-        const int axis = tag.code - 210;
-        // 210, 220, 230: x, y, z.
-        if (axis < 0 || axis > 20 || axis % 10 != 0 || seen[axis / 10]) continue;
-        seen[axis / 10] = true;
-        double value;
-        if (!e.tag_real(tag, value)) return {0, 0, 1};
-        (axis == 0 ? n.x : axis == 10 ? n.y : n.z) = value;
+        if (ExtrusionReader::wanted(tag.code)) reader.take(e, tag);
     }
-    return n;
+    return reader.extrusion();
 }
 
 }  // namespace dxfclean::dxf

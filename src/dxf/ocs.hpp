@@ -35,4 +35,18 @@ Ocs ocs_of_extrusion(const Vec3& n);
 // value counts as the default direction, as if absent.
 Vec3 extrusion_of(const Entity& e);
 
+// The same, taken from the tags as a scan of the entity meets them, so that a scan that reads
+// the entity's other groups anyway need not walk its tags a second time.
+class ExtrusionReader {
+  public:
+    static bool wanted(int code) { return code == 210 || code == 220 || code == 230; }
+    void take(const Entity& e, const Tag& tag);
+    Vec3 extrusion() const { return unreadable_ ? Vec3{0, 0, 1} : n_; }
+
+  private:
+    Vec3 n_{0, 0, 1};
+    bool seen_[3] = {false, false, false};
+    bool unreadable_ = false;
+};
+
 }  // namespace dxfclean::dxf

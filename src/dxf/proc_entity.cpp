@@ -30,62 +30,72 @@ void append(WorkingList& temp, std::vector<Point> pts, bool closed, const Entity
 }
 
 // Points given in the entity's object coordinate system at the elevation that group
-// `elevation_code` holds: mapped to the world, with their z kept inside blocks, where an
-// enclosing reference may need it.
+// `elevation_code` holds: mapped to the world, with their z kept where an enclosing reference
+// needs it.
 void append_planar(WorkingList& temp, std::vector<Point> pts, bool closed, const Entity& e,
-                   ImportWork& work, int depth, int elevation_code) {
-    const Ocs ocs = ocs_of_extrusion(extrusion_of(e));
+                   ImportWork& work, int elevation_code, const Ocs& ocs) {
     WorkingPath path{std::move(pts), closed, {}};
+    const bool keep_z = work.z_needed();
     if (!ocs.world) {
         const double elevation = lenient_number(e, elevation_code);
-        if (depth > 0) path.z.reserve(path.points.size());
+        if (keep_z) path.z.reserve(path.points.size());
         for (Point& p : path.points) {
             const Vec3 w = ocs.to_world(p.x, p.y, elevation);
             p = {w.x, w.y};
-            if (depth > 0) path.z.push_back(w.z);
+            if (keep_z) path.z.push_back(w.z);
         }
-    } else if (depth > 0) {
+    } else if (keep_z) {
         const double elevation = lenient_number(e, elevation_code);
         if (elevation != 0) path.z.assign(path.points.size(), elevation);
     }
     append(temp, std::move(path), e, work);
 }
 
-// A LINE's own z, kept inside blocks only.
-void append_line(WorkingList& temp, const Entity& e, ImportWork& work, int depth) {
+void append_planar(WorkingList& temp, std::vector<Point> pts, bool closed, const Entity& e,
+                   ImportWork& work, int elevation_code) {
+    append_planar(temp, std::move(pts), closed, e, work, elevation_code,
+                  ocs_of_extrusion(extrusion_of(e)));
+}
+
+// A LINE's own z, kept where an enclosing reference needs it.
+void append_line(WorkingList& temp, const Entity& e, ImportWork& work) {
     WorkingPath path{line_points(e), false, {}};
-    if (depth > 0) {
+    if (work.z_needed()) {
         const double z0 = lenient_number(e, 30), z1 = lenient_number(e, 31);
         if (z0 != 0 || z1 != 0) path.z = {z0, z1};
     }
     append(temp, std::move(path), e, work);
 }
 
-void append_polyline(WorkingList& temp, const Entity& e, ImportWork& work, int depth) {
+void append_polyline(WorkingList& temp, const Entity& e, ImportWork& work) {
     if (kind_of(e) == Kind::lwpolyline) {
-        std::vector<Point> pts = lwpolyline_points(e);
-        if (!pts.empty()) append_planar(temp, std::move(pts), closed_flag(e), e, work, depth, 38);
+        ExtrusionReader extrusion;
+        std::vector<Point> pts = lwpolyline_points(e, &extrusion);
+        if (!pts.empty()) {
+            append_planar(temp, std::move(pts), closed_flag(e), e, work, 38,
+                          ocs_of_extrusion(extrusion.extrusion()));
+        }
         return;
     }
     if (is_planar_polyline(e)) {
         std::vector<Point> pts = polyline_points(e);
         // A 2D polyline's elevation is the z of its own point.
-        if (!pts.empty()) append_planar(temp, std::move(pts), closed_flag(e), e, work, depth, 30);
+        if (!pts.empty()) append_planar(temp, std::move(pts), closed_flag(e), e, work, 30);
         return;
     }
     WorkingPath path;
-    path.points = polyline_points(e, depth > 0 ? &path.z : nullptr);
+    path.points = polyline_points(e, work.z_needed() ? &path.z : nullptr);
     if (path.points.empty()) return;
     path.closed = closed_flag(e);
     if (std::all_of(path.z.begin(), path.z.end(), [](double z) { return z == 0; })) path.z.clear();
     append(temp, std::move(path), e, work);
 }
 
-void append_ellipse(WorkingList& temp, const Entity& e, ImportWork& work, int depth) {
+void append_ellipse(WorkingList& temp, const Entity& e, ImportWork& work) {
     EllipsePoints ellipse = ellipse_points(e, work.points_left());
     if (ellipse.points.empty()) return;
     WorkingPath path{std::move(ellipse.points), ellipse.closed, {}};
-    if (depth > 0) path.z = std::move(ellipse.z);
+    if (work.z_needed()) path.z = std::move(ellipse.z);
     append(temp, std::move(path), e, work);
 }
 
@@ -99,15 +109,15 @@ void expand_insert(const Entity& e, const Document& doc, WorkingList& temp, Impo
     // cost would otherwise multiply with the fan-out of self-referencing blocks.
     if (!block || depth + 1 > kMaxNestingDepth) return;
     WorkingList own;
+    const bool keep_z = work.z_needed();
     {
         // What the block leaves out, it leaves out of every copy.
-        const ImportWork::Copies copies(work, placement.copies());
+        const ImportWork::InsideReference inside(work, placement.copies(), placement.ocs.world);
         for (std::uint32_t index : block->entities) {
             proc_entity(doc.entity(index), doc, own, work, depth + 1);
         }
     }
     if (own.empty()) return;
-    const bool keep_z = depth > 0;
     for (std::uint64_t row = 0; row < placement.rows; ++row) {
         for (std::uint64_t column = 0; column < placement.columns; ++column) {
             const bool last = row + 1 == placement.rows && column + 1 == placement.columns;
@@ -131,20 +141,20 @@ void proc_entity(const Entity& e, const Document& doc, WorkingList& temp, Import
             expand_insert(e, doc, temp, work, depth);
             break;
         case Kind::line:
-            append_line(temp, e, work, depth);
+            append_line(temp, e, work);
             break;
         case Kind::lwpolyline:
         case Kind::polyline:
-            append_polyline(temp, e, work, depth);
+            append_polyline(temp, e, work);
             break;
         case Kind::circle:
-            append_planar(temp, circle_points(e), true, e, work, depth, 30);
+            append_planar(temp, circle_points(e), true, e, work, 30);
             break;
         case Kind::arc:
-            append_planar(temp, arc_points(e, work.points_left()), false, e, work, depth, 30);
+            append_planar(temp, arc_points(e, work.points_left()), false, e, work, 30);
             break;
         case Kind::ellipse:
-            append_ellipse(temp, e, work, depth);
+            append_ellipse(temp, e, work);
             break;
         case Kind::spline: {
             std::vector<Point> pts = depth == 0 ? spline_points(e) : work.block_spline(e);
