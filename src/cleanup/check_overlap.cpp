@@ -20,10 +20,9 @@ namespace dxfclean::cleanup {
 namespace {
 
 using detail::CellOrder;
-using detail::NearParallelPairs;
 using detail::CellRect;
+using detail::NearParallelPairs;
 using detail::SegmentEnds;
-
 
 struct Limits {
     double margin, tol_world, collinearity_tol, overlap_tol;
@@ -101,8 +100,8 @@ std::optional<OverlapSpan> overlap_of(const SegmentEnds& a, const SegmentEnds& b
 // direction groups; parameters that loosen either condition fall back to all pairs whose boxes
 // come within the margin.
 detail::NearParallelPairs candidate_search(const std::vector<SegmentEnds>& segs,
-                                           const std::vector<std::uint32_t>& ids,
-                                           const Limits& lim, std::size_t part_members) {
+                                           const std::vector<std::uint32_t>& ids, const Limits& lim,
+                                           std::size_t part_members) {
     const bool by_direction = lim.collinearity_tol < 1e-3 && lim.overlap_tol >= 0.0;
     const double reach = by_direction ? margin::widened(lim.tol_world, 1e-9) + lim.margin
                                       : margin::widened(lim.margin, 1e-9);
@@ -158,7 +157,8 @@ std::vector<CellOrder> first_cells(const std::vector<SegmentEnds>& segs, double 
         filed += (static_cast<double>(r.shared.ix1 - r.shared.ix0) + 1) *
                  (static_cast<double>(r.shared.iy1 - r.shared.iy0) + 1);
     if (filed <= static_cast<double>(segs.size()))
-        return detail::first_cells_by_walk(ranges, [&](std::size_t k) { return cell_range(segs[k], cell); });
+        return detail::first_cells_by_walk(
+            ranges, [&](std::size_t k) { return cell_range(segs[k], cell); });
     std::vector<CellRect> rects;
     rects.reserve(segs.size());
     for (const SegmentEnds& s : segs) rects.push_back(cell_range(s, cell));
@@ -237,9 +237,9 @@ void check_overlap_with(const PathList& paths, const Extents& extents,
     std::vector<detail::SharedRange> ranges;
     for (std::size_t k = 0; k < handed_out; ++k)
         for (const PartFound::Hit& h : found[k].hits)
-            ranges.push_back({detail::rect_overlap(cell_range(segs[h.a], cell),
-                                                   cell_range(segs[h.b], cell)),
-                              h.a});
+            ranges.push_back(
+                {detail::rect_overlap(cell_range(segs[h.a], cell), cell_range(segs[h.b], cell)),
+                 h.a});
     const std::vector<CellOrder> first = first_cells(segs, cell, ranges);
     struct Span {
         CellOrder cell;

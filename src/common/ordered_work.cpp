@@ -50,7 +50,8 @@ std::size_t run_parts_in_order(std::size_t parts, unsigned workers,
             }
         }
     };
-    const unsigned threads = static_cast<unsigned>(std::min<std::size_t>(std::max(1u, workers), parts));
+    const unsigned threads =
+        static_cast<unsigned>(std::min<std::size_t>(std::max(1u, workers), parts));
     {
         std::vector<std::jthread> helpers;
         for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(worker);

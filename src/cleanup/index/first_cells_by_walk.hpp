@@ -14,7 +14,7 @@
 namespace dxfclean::cleanup::detail {
 
 struct SharedRange {
-    CellRect shared;     // non-empty, within the range of segment `owner`
+    CellRect shared;  // non-empty, within the range of segment `owner`
     std::uint32_t owner;
 };
 

@@ -105,8 +105,10 @@ void sweep_group(std::vector<Item>& items, double reach, const Report& report) {
             top = std::max(top, items[i].of1);
             continue;
         }
-        if (i - begin <= few) pair_directly(all + begin, all + i, reach, report);
-        else sweep_along(all + begin, all + i, reach, report);
+        if (i - begin <= few)
+            pair_directly(all + begin, all + i, reach, report);
+        else
+            sweep_along(all + begin, all + i, reach, report);
         begin = i;
         if (i < items.size()) top = items[i].of1;
     }

@@ -55,7 +55,6 @@ class NearParallelPairs {
 // reach.
 void for_each_near_parallel_pair(const std::vector<SegmentEnds>& segs,
                                  const std::vector<std::uint32_t>& ids, double max_angle,
-                                 double reach,
-                                 const PairReport& report);
+                                 double reach, const PairReport& report);
 
 }  // namespace dxfclean::cleanup::detail
