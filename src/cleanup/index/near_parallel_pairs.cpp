@@ -77,7 +77,7 @@ void sweep_along(Item* first, Item* last, double reach, const Report& report) {
 }
 
 // Few boxes are paired directly.
-constexpr std::size_t few = 8;
+constexpr std::size_t few = 4;
 
 void pair_directly(const Item* first, const Item* last, double reach, const Report& report) {
     for (const Item* p = first; p != last; ++p)
@@ -85,10 +85,24 @@ void pair_directly(const Item* first, const Item* last, double reach, const Repo
             if (close_pair(*p, *q, reach)) report(p->id, q->id);
 }
 
+// A line of boxes in the order along: each is paired with the ones that start before it ends.
+void scan_along(Item* first, Item* last, double reach, const Report& report) {
+    std::sort(first, last, [](const Item& p, const Item& q) {
+        return p.al0 < q.al0 || (p.al0 == q.al0 && p.id < q.id);
+    });
+    for (const Item* p = first; p != last; ++p)
+        for (const Item* q = p + 1; q != last && !(p->al1 + reach < q->al0); ++q)
+            if (close_pair(*p, *q, reach)) report(p->id, q->id);
+}
+
+// Lines of up to this many boxes are scanned along; longer ones (thousands of pieces on one
+// line) are swept, where boxes that share the line only in part cost nothing.
+constexpr std::size_t scanned = 256;
+
 // Across the direction the boxes are thin, so a large group falls apart into lines: runs of boxes,
 // in the order across, each within reach of the ones before it. Boxes of different lines never
 // come within reach; a drawing of repeated parts puts many segments in one group but only a few
-// in each line, and those are paired directly.
+// in each line.
 void sweep_group(std::vector<Item>& items, double reach, const Report& report) {
     if (items.size() <= few) {
         pair_directly(items.data(), items.data() + items.size(), reach, report);
@@ -107,6 +121,8 @@ void sweep_group(std::vector<Item>& items, double reach, const Report& report) {
         }
         if (i - begin <= few)
             pair_directly(all + begin, all + i, reach, report);
+        else if (i - begin <= scanned)
+            scan_along(all + begin, all + i, reach, report);
         else
             sweep_along(all + begin, all + i, reach, report);
         begin = i;
