@@ -92,7 +92,7 @@ void MainWindow::OnIntakeTimer(wxTimerEvent&) {
         drops_.pop_front();
         if (progress_) {
             progress_->Destroy();
-            progress_ = nullptr;
+            progress_.Release();
         }
         open_window(std::move(files));
     }
@@ -129,7 +129,7 @@ void MainWindow::stop_all_drops() {
     drops_.clear();  // each waits for its reading
     if (progress_) {
         progress_->Destroy();
-        progress_ = nullptr;
+        progress_.Release();
     }
 }
 

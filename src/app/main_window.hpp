@@ -5,6 +5,7 @@
 #include <wx/dnd.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include <chrono>
 #include <deque>
@@ -51,7 +52,7 @@ public:
     // Drops whose files are still being read (or whose window waits for an earlier drop's).
     std::size_t drops_reading() const { return drops_.size(); }
     // The progress window of the drop being read, once it has taken long enough to show it.
-    frame::ProgressWindow* intake_progress() const { return progress_; }
+    frame::ProgressWindow* intake_progress() const { return progress_.get(); }
     // Stops the reading of the drop being read, as its "キャンセル" does: its window opens with
     // the files read so far.
     void cancel_intake();
@@ -72,7 +73,7 @@ private:
 
     std::deque<std::unique_ptr<Drop>> drops_;  // in drop order; the first is shown
     wxTimer intake_timer_;
-    frame::ProgressWindow* progress_ = nullptr;
+    wxWeakRef<frame::ProgressWindow> progress_;  // gone with its window, whoever destroys it
     std::function<void(std::size_t)> intake_hook_;
 };
 

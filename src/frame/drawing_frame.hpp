@@ -6,6 +6,7 @@
 
 #include <wx/frame.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 #include <wx/windowid.h>
 
 #include <chrono>
@@ -87,7 +88,7 @@ public:
     // An optimisation run is under way: the buttons and the edits of every tab are locked.
     bool clean_running() const { return clean_job_ != nullptr; }
     // The progress window of the run, once the run has lasted long enough to show it.
-    ProgressWindow* clean_progress() const { return clean_progress_; }
+    ProgressWindow* clean_progress() const { return clean_progress_.get(); }
     // Stops the run under way (as its "キャンセル" button does); the window is left as it was.
     void cancel_clean();
 
@@ -128,7 +129,7 @@ private:
     std::size_t clean_paths_before_ = 0;
     std::chrono::steady_clock::time_point clean_started_;
     wxTimer clean_timer_;
-    ProgressWindow* clean_progress_ = nullptr;
+    wxWeakRef<ProgressWindow> clean_progress_;  // gone with its window, whoever destroys it
 };
 
 }  // namespace dxfclean::frame

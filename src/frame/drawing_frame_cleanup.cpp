@@ -94,7 +94,7 @@ void DrawingFrame::finish_clean_run() {
     clean_timer_.Stop();
     if (clean_progress_) {
         clean_progress_->Destroy();
-        clean_progress_ = nullptr;
+        clean_progress_.Release();
     }
     clean_job_.reset();
     clean_target_ = nullptr;
