@@ -292,8 +292,15 @@ TEST_F(Intake, ASlowDropShowsItsProgressAndItsCancelOpensTheFilesReadSoFar) {
         many.file(name, "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n"
                         "0\nEOF\n");
     }
-    start->set_intake_hook(
-        [](std::size_t) { std::this_thread::sleep_for(std::chrono::milliseconds(100)); });
+    // The reading of the files from the eleventh on waits until "キャンセル" has been clicked.
+    auto released = std::make_shared<std::atomic<bool>>(false);  // shared with the reading threads
+    start->set_intake_hook([released](std::size_t i) {
+        while (i >= 10 && !*released) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    struct ReleaseAtEnd {  // a failed assertion must not leave the reading held
+        std::shared_ptr<std::atomic<bool>> flag;
+        ~ReleaseAtEnd() { *flag = true; }
+    } release_at_end{released};
     console::Capture cap;
     wxArrayString dropped;
     dropped.Add(wxString::FromUTF8(many.path()));
@@ -308,11 +315,13 @@ TEST_F(Intake, ASlowDropShowsItsProgressAndItsCancelOpensTheFilesReadSoFar) {
     EXPECT_TRUE(open_windows<DrawingFrame>().empty());
 
     mouse_click(progress->cancel_btn());
+    *released = true;
     ASSERT_TRUE(pump_until([this] { return start->drops_reading() == 0; }, 5000));
     const auto windows = open_windows<DrawingFrame>();
     ASSERT_EQ(windows.size(), 1u);
     const std::vector<std::string> labels = tab_labels(windows[0]);
-    ASSERT_GT(labels.size(), 0u);
+    // The ten read before the click, and those whose reading had begun.
+    ASSERT_GE(labels.size(), 10u);
     ASSERT_LT(labels.size(), names.size());
     EXPECT_EQ(labels, std::vector<std::string>(names.begin(), names.begin() + labels.size()));
     EXPECT_EQ(lines_starting(cap.lines(), "parse: ").size(), labels.size());

@@ -92,8 +92,14 @@ TEST_F(CleanRun, ALongRunShowsItsProgressWhileTheWindowKeepsPaintingAndResizing)
         ++*paints;
         event.Skip();
     });
+    // Slow steps, and the run held as end trimming starts, until the window has been looked at.
     SlowSteps slow;
-    f->set_clean_step_hook(slow.hook(300ms));
+    StepGate gate;
+    f->set_clean_step_hook([slow = slow.hook(300ms), held = gate.hook("pass3")](
+                               std::string_view step, bool finished) {
+        slow(step, finished);
+        held(step, finished);
+    });
     console::Capture cap;
     mouse_click(f->clean_btn());
     ASSERT_TRUE(f->clean_running());
@@ -104,10 +110,11 @@ TEST_F(CleanRun, ALongRunShowsItsProgressWhileTheWindowKeepsPaintingAndResizing)
     EXPECT_EQ(text(progress), "最適化");
     EXPECT_EQ(text(progress->cancel_btn()), "キャンセル");
     EXPECT_EQ(progress->gauge()->GetRange(), 7);
-    // Half a second in, the run is in its second or third pass step.
-    const std::string step = text(progress->step_label());
-    EXPECT_TRUE(step.starts_with("手順 2 / 7: ") || step.starts_with("手順 3 / 7: ")) << step;
-    EXPECT_EQ(progress->gauge()->GetValue() + 1, std::stoi(step.substr(std::string("手順 ").size())));
+    ASSERT_TRUE(pump_until([&] { return gate.reached(); }, 2000));
+    EXPECT_TRUE(pump_until(
+        [&] { return text(progress->step_label()) == "手順 3 / 7: 端の重なりの切り詰め"; }))
+        << text(progress->step_label());
+    EXPECT_EQ(progress->gauge()->GetValue(), 2);
 
     // The window answers meanwhile: it takes a new size, lays out and paints its canvas.
     const wxSize before = canvas->GetClientSize();
@@ -116,6 +123,7 @@ TEST_F(CleanRun, ALongRunShowsItsProgressWhileTheWindowKeepsPaintingAndResizing)
     ASSERT_TRUE(pump_until(
         [&] { return canvas->GetClientSize() != before && *paints > paints_before; }));
     EXPECT_TRUE(f->clean_running());
+    gate.open();
 
     ASSERT_TRUE(wait_end(f));
     EXPECT_EQ(slow.started(), 6);
@@ -141,8 +149,14 @@ TEST_F(CleanRun, CancelLeavesTheDrawingHistorySelectionViewAndStatusAsTheyWere) 
     const auto overlaps = canvas->overlaps();
     const std::string status_before = status(f);
 
+    // Held as end trimming starts until "キャンセル" has been clicked.
     SlowSteps slow;
-    f->set_clean_step_hook(slow.hook(400ms));
+    StepGate gate;
+    f->set_clean_step_hook([slow = slow.hook(200ms), held = gate.hook("pass3")](
+                               std::string_view step, bool finished) {
+        slow(step, finished);
+        held(step, finished);
+    });
     console::Capture cap;
     mouse_click(f->clean_btn());
     ASSERT_TRUE(wait_progress(f));
@@ -153,6 +167,7 @@ TEST_F(CleanRun, CancelLeavesTheDrawingHistorySelectionViewAndStatusAsTheyWere) 
     EXPECT_EQ(canvas->path(), drawing);
 
     mouse_click(f->clean_progress()->cancel_btn());
+    gate.open();
     ASSERT_TRUE(wait_end(f));
     EXPECT_LT(slow.started(), 6);  // stopped before its end
     EXPECT_EQ(canvas->path(), drawing);

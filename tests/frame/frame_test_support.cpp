@@ -99,8 +99,9 @@ void close_all_windows() {
     }
 }
 
-cleanup::StepHook StepGate::hook() const {
-    return [state = state_](std::string_view, bool) {
+cleanup::StepHook StepGate::hook(std::string at_step) const {
+    return [state = state_, at_step](std::string_view step, bool finished) {
+        if (!at_step.empty() && (finished || step != at_step)) return;
         state->reached = true;
         while (!state->open) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     };

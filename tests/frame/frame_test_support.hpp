@@ -95,8 +95,9 @@ public:
     }
 };
 
-// Holds an optimisation run's thread in its first pass step until opened, so that a test can look
-// at the window while the run is under way. Opens itself when it goes, so that no run stays held.
+// Holds an optimisation run's thread as a pass step starts (the first one, or the one named) until
+// opened, so that a test can look at the window while the run is under way. Opens itself when it
+// goes, so that no run stays held.
 class StepGate {
 public:
     StepGate() : state_(std::make_shared<State>()) {}
@@ -104,7 +105,7 @@ public:
     StepGate(const StepGate&) = delete;
     StepGate& operator=(const StepGate&) = delete;
 
-    cleanup::StepHook hook() const;
+    cleanup::StepHook hook(std::string at_step = {}) const;
     bool reached() const { return state_->reached; }
     void open() { state_->open = true; }
 
