@@ -94,7 +94,7 @@ double distance_to_polyline(Point p, const std::vector<Point>& pts, bool closed)
 // flattening allows whose steps are one per whole 10 degrees, at least 6: no step is wider than
 // 70 / 6 degrees (a sweep just under 70 degrees in 6 steps).
 void expect_follows(const Path& path, const TrueCurve& curve, const std::string& what) {
-    constexpr int kSamples = 20000;
+    constexpr int kSamples = 24000;  // a sample at every joint of 2, 3 or 4 pieces
     std::vector<Point> dense;
     for (int i = 0; i <= kSamples; ++i) dense.push_back(curve.at(static_cast<double>(i) / kSamples));
     EXPECT_EQ(path.closed, curve.closed) << what;
@@ -201,6 +201,33 @@ std::vector<Fixture> fixtures() {
                        "",
                        {{true, chain({segment({0, 0}, {10, 0}), closing}), r},
                         {false, clockwise, r}}});
+    }
+    {
+        // A classic 2D POLYLINE: VERTEX bulges, the closing one too, in a mirrored plane at an
+        // elevation; a 3D polyline keeps its segments straight whatever its vertices say.
+        r = 0;
+        const Piece first = bulge_arc({0, 0}, {4, 0}, 1, &r);
+        const Piece closing = bulge_arc({4, 3}, {0, 0}, 0.5, &r);
+        const auto mirrored = chain({first, segment({4, 0}, {4, 3}), closing});
+        const auto vertex = [](const char* x, const char* y, const char* bulge) {
+            Tags tags{{0, "VERTEX"}, {8, "0"}, {10, x}, {20, y}, {30, "0"}};
+            if (*bulge) tags.push_back({42, bulge});
+            return ascii(tags);
+        };
+        out.push_back(
+            {"classic 2D polyline with bulges, mirrored; 3D polyline straight",
+             ascii({{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {70, "1"}, {10, "0"}, {20, "0"},
+                    {30, "2"}, {210, "0"}, {220, "0"}, {230, "-1"}}) +
+                 vertex("0", "0", "1") + vertex("4", "0", "") + vertex("4", "3", "0.5") +
+                 ascii({{0, "SEQEND"}}) +
+                 ascii({{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {70, "8"}}) +
+                 vertex("0", "10", "1") + vertex("4", "10", "") + ascii({{0, "SEQEND"}}),
+             "",
+             {{true, [mirrored](double t) {
+                   const Point p = mirrored(t);
+                   return Point{-p.x, p.y};
+               }, r},
+              {false, segment({0, 10}, {4, 10}), 0}}});
     }
     {
         // Mirrored: x stored negated, angles running the other way.
