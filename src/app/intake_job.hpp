@@ -23,7 +23,7 @@ struct ReadFile {
 };
 
 class IntakeJob {
-public:
+  public:
     // Called on a reading thread before each file is read, with the file's index; lets a test slow
     // the reading down. Empty in normal use.
     using FileHook = std::function<void(std::size_t index)>;
@@ -53,7 +53,7 @@ public:
     // file the stop left unread). Call once.
     std::vector<ReadFile> take_files();
 
-private:
+  private:
     void run(std::vector<std::string> names, unsigned threads);
     void read_files(unsigned threads);
 

@@ -14,13 +14,13 @@ struct RunCancelled {};
 
 // Makes `flag` the stop request that cancel_point() checks on this thread while alive.
 class CancelScope {
-public:
+  public:
     explicit CancelScope(const std::atomic<bool>& flag);
     ~CancelScope();
     CancelScope(const CancelScope&) = delete;
     CancelScope& operator=(const CancelScope&) = delete;
 
-private:
+  private:
     const std::atomic<bool>* previous_;
 };
 

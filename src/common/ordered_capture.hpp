@@ -11,7 +11,7 @@
 namespace dxfclean::console {
 
 class OrderedCapture : public Sink {
-public:
+  public:
     void line(std::string_view text) override { entries_.push_back({false, std::string(text)}); }
     void trace(std::string_view text) override { entries_.push_back({true, std::string(text)}); }
 
@@ -22,7 +22,7 @@ public:
     // The rest of the first line that starts with `prefix`, if any.
     const std::string* find_line(std::string_view prefix) const;
 
-private:
+  private:
     struct Entry {
         bool is_trace;
         std::string text;

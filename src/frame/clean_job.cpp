@@ -10,8 +10,8 @@ namespace dxfclean::frame {
 namespace {
 
 constexpr std::array<std::string_view, clean_job_steps> step_texts = {
-    "折り返しの削除",   "重複パスの削除",           "端の重なりの切り詰め", "被覆パスの削除",
-    "結合と閉合",       "微小パスと被覆パスの削除", "重なりの検出",
+    "折り返しの削除", "重複パスの削除",           "端の重なりの切り詰め", "被覆パスの削除",
+    "結合と閉合",     "微小パスと被覆パスの削除", "重なりの検出",
 };
 
 }  // namespace

@@ -32,11 +32,12 @@ struct CleanOutcome {
     std::vector<OverlapSpan> overlaps;
     bool overlaps_failed = false;  // detection failed: `overlaps` holds what it found until then
     cleanup::CleanReport report;
-    console::OrderedCapture console;  // the run's lines and traces, to be shown on the window's thread
+    console::OrderedCapture
+        console;  // the run's lines and traces, to be shown on the window's thread
 };
 
 class CleanJob {
-public:
+  public:
     // Starts the run on `paths` with the overlap tolerances of `extents` (the canvas's stored
     // extents). `hook` sees the pass steps start and end, on the run's thread. `ended` is called
     // once, on the run's thread, when the run has stopped for whatever reason. `settings` are
@@ -59,7 +60,7 @@ public:
     // Waits for the run to end and gives its outcome; call once.
     CleanOutcome take_outcome();
 
-private:
+  private:
     void run(PathList paths, Extents extents, cleanup::StepHook hook, std::function<void()> ended);
 
     std::atomic<bool> stop_{false};

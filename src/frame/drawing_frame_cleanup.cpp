@@ -50,10 +50,9 @@ void DrawingFrame::OnClean(wxCommandEvent&) {
     clean_started_ = std::chrono::steady_clock::now();
     // The run's end is handed to the window's thread; a window destroyed before that takes its
     // pending calls with it, and its destructor has waited for the run.
-    clean_job_ = std::make_unique<CleanJob>(target->path(), target->view().extents(),
-                                            clean_step_hook_,
-                                            [this] { CallAfter(&DrawingFrame::clean_ended); },
-                                            load_user_settings().clean());
+    clean_job_ = std::make_unique<CleanJob>(
+        target->path(), target->view().extents(), clean_step_hook_,
+        [this] { CallAfter(&DrawingFrame::clean_ended); }, load_user_settings().clean());
     clean_timer_.Start(progress_poll_ms);
 }
 
@@ -68,8 +67,8 @@ void DrawingFrame::OnCleanProgressTimer(wxTimerEvent&) {
     if (!clean_job_) return;
     if (!clean_progress_) {
         if (std::chrono::steady_clock::now() - clean_started_ < progress_delay) return;
-        clean_progress_ = new ProgressWindow(this, wxString::FromUTF8("最適化"),
-                                             [this] { cancel_clean(); });
+        clean_progress_ =
+            new ProgressWindow(this, wxString::FromUTF8("最適化"), [this] { cancel_clean(); });
         clean_progress_->Show();
     }
     const std::size_t step = clean_job_->current_step();

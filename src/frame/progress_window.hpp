@@ -16,7 +16,7 @@ class wxStaticText;
 namespace dxfclean::frame {
 
 class ProgressWindow : public wxDialog {
-public:
+  public:
     // `cancel` is called when the user asks the work to stop (the button or the window's close
     // box). The window goes when its owner destroys it.
     ProgressWindow(wxWindow* parent, const wxString& title, std::function<void()> cancel);
@@ -28,7 +28,7 @@ public:
     wxGauge* gauge() const { return gauge_; }
     wxButton* cancel_btn() const { return cancel_btn_; }
 
-private:
+  private:
     void request_cancel();
 
     std::function<void()> cancel_;

@@ -1,12 +1,13 @@
 // Stopping a run: a stop requested before a step ends the run there with RunCancelled, silently
 // and without the failure line; without a stop request, nothing changes.
+#include "cleanup/cancel.hpp"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <string>
 #include <vector>
 
-#include "cleanup/cancel.hpp"
 #include "cleanup/optimize.hpp"
 #include "common/console.hpp"
 #include "path_builders.hpp"

@@ -18,17 +18,17 @@
 #include "cleanup/check_overlap.hpp"
 #include "cleanup/optimize.hpp"
 #include "common/console.hpp"
-#include "frame/progress_window.hpp"
 #include "frame/drawing_frame.hpp"
 #include "frame/drawing_panel.hpp"
+#include "frame/progress_window.hpp"
 #include "frame/view_transform.hpp"
 #include "frame_test_support.hpp"
 
 using namespace dxfclean;
 using namespace dxfclean::test;
-using frame::ProgressWindow;
 using frame::DrawingFrame;
 using frame::DrawingPanel;
+using frame::ProgressWindow;
 
 namespace {
 
@@ -61,7 +61,7 @@ struct SlowSteps {
 };
 
 class CleanRun : public PreviewTest {
-protected:
+  protected:
     static std::string text(const wxWindow* w) { return w->GetLabel().utf8_string(); }
     static std::string status(DrawingFrame* f) {
         return f->GetStatusBar()->GetStatusText(0).utf8_string();
@@ -95,11 +95,11 @@ TEST_F(CleanRun, ALongRunShowsItsProgressWhileTheWindowKeepsPaintingAndResizing)
     // Slow steps, and the run held as end trimming starts, until the window has been looked at.
     SlowSteps slow;
     StepGate gate;
-    f->set_clean_step_hook([slow = slow.hook(300ms), held = gate.hook("pass3")](
-                               std::string_view step, bool finished) {
-        slow(step, finished);
-        held(step, finished);
-    });
+    f->set_clean_step_hook(
+        [slow = slow.hook(300ms), held = gate.hook("pass3")](std::string_view step, bool finished) {
+            slow(step, finished);
+            held(step, finished);
+        });
     console::Capture cap;
     mouse_click(f->clean_btn());
     ASSERT_TRUE(f->clean_running());
@@ -111,17 +111,17 @@ TEST_F(CleanRun, ALongRunShowsItsProgressWhileTheWindowKeepsPaintingAndResizing)
     EXPECT_EQ(text(progress->cancel_btn()), "キャンセル");
     EXPECT_EQ(progress->gauge()->GetRange(), 7);
     ASSERT_TRUE(pump_until([&] { return gate.reached(); }, 2000));
-    EXPECT_TRUE(pump_until(
-        [&] { return text(progress->step_label()) == "手順 3 / 7: 端の重なりの切り詰め"; }))
-        << text(progress->step_label());
+    EXPECT_TRUE(pump_until([&] {
+        return text(progress->step_label()) == "手順 3 / 7: 端の重なりの切り詰め";
+    })) << text(progress->step_label());
     EXPECT_EQ(progress->gauge()->GetValue(), 2);
 
     // The window answers meanwhile: it takes a new size, lays out and paints its canvas.
     const wxSize before = canvas->GetClientSize();
     const int paints_before = *paints;
     f->SetSize(f->GetSize() + wxSize(120, 80));
-    ASSERT_TRUE(pump_until(
-        [&] { return canvas->GetClientSize() != before && *paints > paints_before; }));
+    ASSERT_TRUE(
+        pump_until([&] { return canvas->GetClientSize() != before && *paints > paints_before; }));
     EXPECT_TRUE(f->clean_running());
     gate.open();
 
@@ -152,11 +152,11 @@ TEST_F(CleanRun, CancelLeavesTheDrawingHistorySelectionViewAndStatusAsTheyWere) 
     // Held as end trimming starts until "キャンセル" has been clicked.
     SlowSteps slow;
     StepGate gate;
-    f->set_clean_step_hook([slow = slow.hook(200ms), held = gate.hook("pass3")](
-                               std::string_view step, bool finished) {
-        slow(step, finished);
-        held(step, finished);
-    });
+    f->set_clean_step_hook(
+        [slow = slow.hook(200ms), held = gate.hook("pass3")](std::string_view step, bool finished) {
+            slow(step, finished);
+            held(step, finished);
+        });
     console::Capture cap;
     mouse_click(f->clean_btn());
     ASSERT_TRUE(wait_progress(f));
