@@ -57,7 +57,8 @@ void DrawingFrame::OnClean(wxCommandEvent&) {
 }
 
 void DrawingFrame::lock_for_run(bool locked) {
-    for (wxButton* button : {clean_btn_, closed_only_btn_, save_btn_}) button->Enable(!locked);
+    for (wxButton* button : {clean_btn_, closed_only_btn_, save_btn_, settings_btn_})
+        button->Enable(!locked);
     for (std::size_t i = 0; i < notebook_->GetPageCount(); ++i)
         if (auto* page = dynamic_cast<TabPage*>(notebook_->GetPage(i)))
             page->canvas()->set_edits_locked(locked);

@@ -37,13 +37,13 @@ TEST_F(CleanupButtons, OptimisationShowsItsBusyLabelWhileRunningAndRestoresIt) {
     click(f->clean_btn());
     ASSERT_TRUE(pump_until([&] { return gate.reached(); }));
     EXPECT_EQ(label(f->clean_btn()), "処理中...");
-    for (wxButton* b : {f->clean_btn(), f->closed_only_btn(), f->save_btn()})
+    for (wxButton* b : {f->clean_btn(), f->closed_only_btn(), f->save_btn(), f->settings_btn()})
         EXPECT_FALSE(b->IsEnabled()) << label(b);
     gate.open();
     ASSERT_TRUE(pump_until([&] { return !f->clean_running(); }));
 
     EXPECT_EQ(label(f->clean_btn()), "最適化");
-    for (wxButton* b : {f->clean_btn(), f->closed_only_btn(), f->save_btn()})
+    for (wxButton* b : {f->clean_btn(), f->closed_only_btn(), f->save_btn(), f->settings_btn()})
         EXPECT_TRUE(b->IsEnabled()) << label(b);
     EXPECT_EQ(f->canvas()->undo_depth(), 1u);
 }
