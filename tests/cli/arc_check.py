@@ -1,5 +1,5 @@
 """Reads the arcs of a DXF file (with ezdxf, strict, then audit) or of an SVG file (with an XML
-parser and the centre conversion of the SVG specification's implementation notes), so that the
+parser and the centre conversion of the SVG standard's implementation notes), so that the
 writer is not its own judge.
 
 Usage: arc_check.py FILE.dxf|FILE.svg
