@@ -5,7 +5,7 @@
 namespace dxfclean::dxf {
 namespace {
 
-Vec3 scaled(const Vec3& v, double k) {
+Vec3 divided_by(const Vec3& v, double k) {
     return {v.x / k, v.y / k, v.z / k};
 }
 
@@ -30,13 +30,13 @@ Ocs ocs_of_extrusion(const Vec3& extrusion) {
     const double length = norm(extrusion);
     if (!std::isfinite(length) || length < 1e-12) return ocs;
     ocs.world = false;
-    ocs.n = scaled(extrusion, length);
+    ocs.n = divided_by(extrusion, length);
     constexpr double kNearPole = 1.0 / 64.0;
     const Vec3 pole = std::fabs(ocs.n.x) < kNearPole && std::fabs(ocs.n.y) < kNearPole
                           ? Vec3{0, 1, 0}
                           : Vec3{0, 0, 1};
     const Vec3 ax = cross(pole, ocs.n);
-    ocs.ax = scaled(ax, norm(ax));
+    ocs.ax = divided_by(ax, norm(ax));
     ocs.ay = cross(ocs.n, ocs.ax);
     return ocs;
 }
