@@ -81,18 +81,21 @@ void close_if_ends_meet(const std::vector<Point>& pts, double tol, ChainResult& 
     out.closed = true;
 }
 
-// One call of merge_openpath: the open paths, the end-point grid and the used flags.
+// One call of merge_openpath: the open paths it searches from, the end-point grid and the used
+// flags. `all_open` (every open path of the drawing) only gives the crossing index its box.
 class JoiningRound {
   public:
-    JoiningRound(const PathList& paths, const std::vector<std::size_t>& open, double tol,
-                 bool always_index)
+    JoiningRound(const PathList& paths, const std::vector<std::size_t>& open,
+                 const std::vector<std::size_t>& all_open, double tol, bool always_index)
         : paths_(paths),
           open_(open),
+          all_open_(all_open),
           tol_(tol),
           always_index_(always_index),
           open_pts_(points_of(paths, open)),
           grid_(open_pts_, tol),
-          used_(open.size(), 0) {}
+          used_(open.size(), 0),
+          active_(open.size(), 0) {}
 
     // One chain per open path not absorbed into an earlier chain, in the order of their seeds.
     std::vector<ChainResult> chains() {
@@ -101,14 +104,28 @@ class JoiningRound {
             if (i % 256 == 0) cancel_point();
             if (used_[i]) continue;
             used_[i] = 1;
-            grid_.remove(i);
+            grid_.take(i, i);
             Chain chain(*open_pts_[i]);
-            CrossingTests crossing(paths_, open_, scale_, always_index_);
-            extend(chain, crossing, false);
-            extend(chain, crossing, true);
+            CrossingTests crossing(paths_, all_open_, scale_, always_index_);
+            extend(chain, i, crossing, false);
+            extend(chain, i, crossing, true);
             out.push_back(finish(chain, i));
         }
         return out;
+    }
+
+    // Per seed (position among the open paths), whether the next round at this tolerance has to
+    // search from its chain. Any join of the next round joins two chains of this one whose ends
+    // lie within tol. When the later of the two ended its search at that end, it found nothing:
+    // the other chain's path there had been taken before (which the search meets and reports),
+    // or had been set aside after a refusal (both chains are then marked). A chain marked by
+    // neither can join nothing next round; nor does it close, its ends having been tried at this
+    // tolerance already.
+    std::vector<char> next_round_active() const {
+        std::vector<char> active = active_;
+        if (everything_active_) std::fill(active.begin(), active.end(), 1);
+        for (std::size_t j : refused_) active[grid_.taker(j)] = 1;
+        return active;
     }
 
   private:
@@ -121,8 +138,9 @@ class JoiningRound {
 
     // Joins paths at the chain's end (or start) until none is near. A path refused by the
     // crossing test is only set aside: the other end, or a later chain, may take it.
-    void extend(Chain& chain, CrossingTests& crossing, bool prepend) {
+    void extend(Chain& chain, std::size_t seed, CrossingTests& crossing, bool prepend) {
         skipped_.clear();
+        bool ended = false;
         for (std::size_t attempt = 0; attempt < open_.size(); ++attempt) {
             std::optional<Point> chain_dir;
             const std::size_t n = chain.size();
@@ -132,23 +150,30 @@ class JoiningRound {
                 chain_dir = Point{end.x - inner.x, end.y - inner.y};
             }
             const auto next =
-                grid_.find_nearest(prepend ? chain.front() : chain.back(), chain_dir, used_);
-            if (!next.index) break;
+                grid_.find_nearest(prepend ? chain.front() : chain.back(), chain_dir, seed);
+            if (!next.index) {
+                ended = true;
+                for (std::size_t other : grid_.chains_met()) active_[seed] = active_[other] = 1;
+                break;
+            }
             const std::size_t j = *next.index;
             take_piece(j, next.reversed, prepend);
-            grid_.remove(j);
+            grid_.set_aside(j);
             if (crossing.refuses(chain, piece_, prepend)) {
                 skipped_.push_back(j);
+                active_[seed] = 1;
+                refused_.push_back(j);
                 continue;
             }
             used_[j] = 1;
+            grid_.take(j, seed);
             if (prepend)
                 chain.prepend(piece_);
             else
                 chain.append(piece_);
         }
-        for (std::size_t j : skipped_)
-            if (!used_[j]) grid_.add(j);
+        if (!ended) everything_active_ = true;
+        for (std::size_t j : skipped_) grid_.put_back(j);
     }
 
     // Path j's points oriented away from the joint, without its point at the joint: the chain's
@@ -184,6 +209,7 @@ class JoiningRound {
 
     const PathList& paths_;
     const std::vector<std::size_t>& open_;
+    const std::vector<std::size_t>& all_open_;
     double tol_;
     bool always_index_;
     std::vector<const std::vector<Point>*> open_pts_;
@@ -192,34 +218,62 @@ class JoiningRound {
     std::unique_ptr<detail::CrossingScale> scale_;
     std::vector<Point> piece_;
     std::vector<std::size_t> skipped_;
+    std::vector<char> active_;          // per seed, see next_round_active
+    std::vector<std::size_t> refused_;  // paths refused by a crossing test
+    bool everything_active_ = false;
 };
 
 }  // namespace
 
-void detail::merge_openpath(PathList& paths, double tol, bool always_index) {
-    std::vector<std::size_t> closed, open;
-    for (std::size_t k = 0; k < paths.size(); ++k) (paths[k].closed ? closed : open).push_back(k);
-    if (open.empty()) return;
-    std::vector<ChainResult> chains = JoiningRound(paths, open, tol, always_index).chains();
+void detail::merge_openpath(PathList& paths, double tol, bool always_index,
+                            std::vector<char>* focus) {
+    // The round searches from the open paths in focus; the others stay chains of their own.
+    std::vector<std::size_t> closed, open, searched;
+    for (std::size_t k = 0; k < paths.size(); ++k) {
+        (paths[k].closed ? closed : open).push_back(k);
+        if (!paths[k].closed && (!focus || focus->empty() || (*focus)[k])) searched.push_back(k);
+    }
+    if (open.empty()) {
+        if (focus) focus->assign(paths.size(), 0);
+        return;
+    }
+    JoiningRound round(paths, searched, open, tol, always_index);
+    std::vector<ChainResult> chains = round.chains();
+    const std::vector<char> active = round.next_round_active();
 
     // Everything that can fail has happened; from here on only moves. Closed paths come first,
-    // the same records in their order, then the chains.
+    // the same records in their order, then the chains in the order of their seeds, the paths
+    // not searched from among them as they were.
     PathList merged;
-    merged.reserve(closed.size() + chains.size());
+    std::vector<char> next_focus;
+    merged.reserve(closed.size() + chains.size() + (open.size() - searched.size()));
+    next_focus.reserve(merged.capacity());
     for (std::size_t k : closed) merged.push_back(std::move(paths[k]));
-    for (ChainResult& c : chains) {
+    next_focus.assign(merged.size(), 0);
+    std::size_t next_searched = 0, next_chain = 0;
+    for (std::size_t k : open) {
+        if (next_searched == searched.size() || searched[next_searched] != k) {
+            merged.push_back(std::move(paths[k]));
+            next_focus.push_back(0);
+            continue;
+        }
+        const std::size_t position = next_searched++;
+        if (next_chain == chains.size() || chains[next_chain].seed != position) continue;
+        ChainResult& c = chains[next_chain++];
+        next_focus.push_back(active[position]);
         if (c.edited) {
             merged.push_back({std::move(c.points), c.closed});
             continue;
         }
-        merged.push_back({std::move(paths[open[c.seed]].points), c.closed});
+        merged.push_back({std::move(paths[k].points), c.closed});
         if (c.drop_last) merged.back().points.pop_back();
     }
     paths = std::move(merged);
+    if (focus) *focus = std::move(next_focus);
 }
 
 void merge_openpath(PathList& paths, double tol) {
-    detail::merge_openpath(paths, tol, false);
+    detail::merge_openpath(paths, tol, false, nullptr);
 }
 
 }  // namespace dxfclean::cleanup

@@ -37,9 +37,11 @@ std::size_t join_in_stages(PathList& paths, double gap) {
     for (std::size_t stage = 0; stage < std::size(stage_fractions); ++stage) {
         const double tol = gap * stage_fractions[stage];
         bool stage_merged = false;
+        // A round searches only from the chains its previous round says may still join.
+        std::vector<char> focus;
         for (int round = 0; round < max_rounds_per_stage; ++round) {
             const Counts before = count(paths);
-            merge_openpath(paths, tol);
+            detail::merge_openpath(paths, tol, false, &focus);
             const Counts after = count(paths);
             if (after.paths < before.paths || after.open < before.open) stage_merged = true;
             if (after == before) break;

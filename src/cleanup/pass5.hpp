@@ -32,8 +32,13 @@ bool is_cross2(const std::vector<Point>& chain, const std::vector<Point>& new_pt
                int max_cross = 3);
 
 namespace detail {
-// merge_openpath with its crossing tests always going through the chain index (for tests).
-void merge_openpath(PathList& paths, double tol, bool always_index);
+// merge_openpath, with its crossing tests always going through the chain index when asked (for
+// tests). `focus`, when given, names per path the open paths the round has to search from (empty:
+// all) and receives the same for the next round at the same tolerance: the open paths of the
+// drawing it leaves that may still join something. Rounds given their focus this way end exactly
+// as rounds searching from every open path.
+void merge_openpath(PathList& paths, double tol, bool always_index,
+                    std::vector<char>* focus = nullptr);
 }  // namespace detail
 
 }  // namespace dxfclean::cleanup

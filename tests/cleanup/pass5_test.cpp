@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "cleanup/index/endpoint_grid.hpp"
 #include "cleanup/join/added_part.hpp"
@@ -179,6 +180,37 @@ PathList run_merge(PathList paths, double tol, Merge how) {
 
 }  // namespace
 
+// Pass 5 repeats a round at one tolerance until it changes nothing, and each repeat searches only
+// from the chains the round before says may still join. Round by round, that must leave exactly
+// what rounds searching from every open path leave, also where a later round still joins.
+TEST(MergeOpenpath, FocusedRoundsEqualFullRounds) {
+    std::mt19937 rng(11);
+    int later_joins = 0;
+    for (int round = 0; round < 400; ++round) {
+        test_b::DrawingShape shape;
+        shape.paths = 5 + round % 80;
+        shape.max_points = 2 + round % 6;
+        shape.extent = round % 2 ? 8 : 30;
+        shape.snap = round % 4 == 3 ? 0 : 0.5;
+        shape.closed_share = 0.1;
+        PathList full = test_b::random_drawing(rng, shape);
+        if (round >= 300) full = reference::shifted(full, reference::far_offsets[round % 4]);
+        PathList focused = full;
+        std::vector<char> focus;
+        const double tol = (round % 4 + 1) * 0.5;
+        for (int repeat = 0; repeat < 50; ++repeat) {
+            const std::size_t paths_before = full.size();
+            cleanup::detail::merge_openpath(full, tol, false);
+            cleanup::detail::merge_openpath(focused, tol, round % 3 == 0, &focus);
+            ASSERT_EQ(focused, full) << "drawing " << round << ", round " << repeat;
+            ASSERT_EQ(focus.size(), full.size());
+            if (full.size() == paths_before) break;
+            later_joins += repeat > 0;
+        }
+    }
+    EXPECT_GT(later_joins, 0) << "no drawing joined anything after its first round";
+}
+
 TEST(MergeOpenpath, MatchesPlainLoopsAndKeepsEveryPath) {
     std::mt19937 rng(5);
     // The rounds past 300 run far from the origin.
@@ -345,21 +377,34 @@ TEST(FindNearest, ChoosesByDistanceThenDirection) {
     };
     std::vector<const std::vector<Point>*> ptrs;
     for (const auto& p : open_paths) ptrs.push_back(&p);
+    constexpr std::size_t searching_chain = 9;
     for (const Case& c : cases) {
         cleanup::detail::EndpointGrid grid(ptrs, 0.5);
-        const auto got = grid.find_nearest({10, 0}, c.dir, c.used);
+        for (std::size_t j = 0; j < c.used.size(); ++j)
+            if (c.used[j]) grid.take(j, j);
+        const auto got = grid.find_nearest({10, 0}, c.dir, searching_chain);
         EXPECT_EQ(got.index, c.index) << c.name;
         if (c.index) {
             EXPECT_EQ(got.reversed, c.reversed) << c.name;
         }
     }
-    // A removed path is not found until it is added again.
+    // A path set aside is not found until it is put back.
     cleanup::detail::EndpointGrid grid(ptrs, 0.5);
-    const std::vector<char> none(5, 0);
-    grid.remove(1);
-    EXPECT_EQ(grid.find_nearest({10, 0}, std::nullopt, none).index, 2u);
-    grid.add(1);
-    EXPECT_EQ(grid.find_nearest({10, 0}, std::nullopt, none).index, 1u);
+    grid.set_aside(1);
+    EXPECT_EQ(grid.find_nearest({10, 0}, std::nullopt, searching_chain).index, 2u);
+    grid.put_back(1);
+    EXPECT_EQ(grid.find_nearest({10, 0}, std::nullopt, searching_chain).index, 1u);
+    // A search that finds nothing names the other chains it met within tol, not its own chain's
+    // paths, nor paths set aside, nor taken paths farther away.
+    for (std::size_t j = 0; j < 3; ++j) grid.take(j, j == 0 ? searching_chain : 5);
+    grid.take(4, 6);
+    EXPECT_FALSE(grid.find_nearest({10, 0}, Point{1, 0}, searching_chain).index);
+    const auto& met = grid.chains_met();
+    EXPECT_EQ(std::set<std::size_t>(met.begin(), met.end()), std::set<std::size_t>{5});
+    grid.set_aside(1);
+    grid.set_aside(2);
+    EXPECT_FALSE(grid.find_nearest({10, 0}, Point{1, 0}, searching_chain).index);
+    EXPECT_TRUE(grid.chains_met().empty());
 }
 
 TEST(EndpointGrid, EqualDistancesGoToThePathTheNeighbourWalkMeetsFirst) {
@@ -370,8 +415,7 @@ TEST(EndpointGrid, EqualDistancesGoToThePathTheNeighbourWalkMeetsFirst) {
     const std::vector<Point> a{{1.5, 1.0}, {1.5, 10.0}};   // near end in the centre cell
     const std::vector<Point> b{{1.5, 2.0}, {-0.5, -0.5}};  // near end above, far end below left
     cleanup::detail::EndpointGrid grid({&a, &b}, 1.0);
-    const std::vector<char> none(2, 0);
-    const auto got = grid.find_nearest({1.5, 1.5}, std::nullopt, none);
+    const auto got = grid.find_nearest({1.5, 1.5}, std::nullopt, 2);
     EXPECT_EQ(got.index, 1u);
     EXPECT_FALSE(got.reversed);
 }

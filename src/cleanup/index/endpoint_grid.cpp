@@ -9,13 +9,18 @@
 namespace dxfclean::cleanup::detail {
 
 EndpointGrid::EndpointGrid(std::vector<const std::vector<Point>*> open, double tol)
-    : tol_(tol), cell_size_(std::max(tol * 2, 0.5)), visited_(open.size(), 0) {
+    : tol_(tol),
+      cell_size_(std::max(tol * 2, 0.5)),
+      taken_by_(open.size(), free_mark),
+      visited_(open.size(), 0) {
     ends_.reserve(open.size());
     for (const auto* p : open) {
         if (has_end_cells(*p))
-            ends_.push_back({p->front(), (*p)[1], p->back(), true});
+            ends_.push_back({p->front(), (*p)[1], p->back(), true, true});
+        else if (!p->empty())
+            ends_.push_back({p->front(), p->front(), p->front(), true, false});
         else
-            ends_.push_back({Point{}, Point{}, Point{}, false});
+            ends_.push_back({Point{}, Point{}, Point{}, false, false});
     }
     cells_.clear(open.size() * 2);
     for (std::size_t j = 0; j < open.size(); ++j) add(j);
@@ -44,24 +49,6 @@ void EndpointGrid::insert_into(CellEnds& s, std::uint32_t id) {
     s.n = 4;
 }
 
-void EndpointGrid::erase_from(CellEnds& s, std::uint32_t id) {
-    if (s.n > 3) {
-        auto& list = large_[s.items[0]];
-        auto it = std::lower_bound(list.begin(), list.end(), id);
-        if (it != list.end() && *it == id) list.erase(it), --s.n;
-        if (s.n == 3) {  // back into the slot
-            std::copy(list.begin(), list.end(), s.items);
-            std::vector<std::uint32_t>().swap(list);
-        }
-        return;
-    }
-    std::uint32_t* end = s.items + s.n;
-    std::uint32_t* it = std::lower_bound(s.items, end, id);
-    if (it == end || *it != id) return;
-    std::copy(it + 1, end, it);
-    --s.n;
-}
-
 template <class Fn>
 void EndpointGrid::for_each_in(const CellEnds& s, Fn&& fn) const {
     if (s.n > 3) {
@@ -73,29 +60,22 @@ void EndpointGrid::for_each_in(const CellEnds& s, Fn&& fn) const {
 
 void EndpointGrid::add(std::size_t j) {
     const Ends& e = ends_[j];
-    if (!e.registered) return;
+    if (!e.filed) return;
     const auto id = static_cast<std::uint32_t>(j);
     end_cells(e.first, e.last, cell_size_).for_each([&](const CellKey& key) {
         insert_into(cells_.get_or_add(key, CellEnds{}), id);
     });
 }
 
-void EndpointGrid::remove(std::size_t j) {
-    const Ends& e = ends_[j];
-    if (!e.registered) return;
-    const auto id = static_cast<std::uint32_t>(j);
-    end_cells(e.first, e.last, cell_size_).for_each([&](const CellKey& key) {
-        if (CellEnds* s = cells_.find(key)) erase_from(*s, id);
-    });
-}
-
 Nearest EndpointGrid::find_nearest(const Point& target, const std::optional<Point>& chain_dir,
-                                   const std::vector<char>& used) {
+                                   std::size_t chain) {
     if (++stamp_ == 0) {
         std::fill(visited_.begin(), visited_.end(), 0);
         stamp_ = 1;
     }
     found_.clear();
+    chains_met_.clear();
+    taken_met_.clear();
     auto near = [&](const Point& p, double& d) {
         const double dx = target.x - p.x, dy = target.y - p.y;
         // hypot is at least the larger leg: far ends skip the exact distance.
@@ -124,16 +104,29 @@ Nearest EndpointGrid::find_nearest(const Point& target, const std::optional<Poin
         const CellEnds* s = cells_.find(key);
         if (!s) return;
         for_each_in(*s, [&](std::uint32_t j) {
-            if (visited_[j] == stamp_ || used[j]) return;
+            if (visited_[j] == stamp_) return;
             visited_[j] = stamp_;
             const Ends& e = ends_[j];
-            if (!e.registered) return;
+            if (!e.filed) return;
             double d;
+            const std::uint32_t taker = taken_by_[j];
+            if (taker != free_mark) {
+                if (taker != set_aside_mark && taker != chain) taken_met_.push_back(j);
+                return;
+            }
+            if (!e.findable) return;
             if (near(e.first, d)) found_.push_back({j, false, d});
             if (near(e.last, d)) found_.push_back({j, true, d});
         });
     });
-    if (found_.empty()) return {};
+    if (found_.empty()) {
+        double d;
+        for (std::uint32_t j : taken_met_) {
+            const Ends& e = ends_[j];
+            if (near(e.first, d) || near(e.last, d)) chains_met_.push_back(taken_by_[j]);
+        }
+        return {};
+    }
     if (found_.size() == 1) return {found_[0].index, found_[0].reversed};
     for (Candidate& c : found_) {
         const Ends& e = ends_[c.index];

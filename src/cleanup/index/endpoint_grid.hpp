@@ -21,13 +21,23 @@ class EndpointGrid {
     // open[j] is the point sequence of open path j, filed by the end-point rule (EndCells).
     EndpointGrid(std::vector<const std::vector<Point>*> open, double tol);
 
-    void remove(std::size_t j);  // remove_hash
-    void add(std::size_t j);     // add2hash
+    // A path taken into chain `chain` (named by its seed) stays filed but is never found again;
+    // it is still seen, so that a search can tell that another chain ends near it.
+    void take(std::size_t j, std::size_t chain) { taken_by_[j] = static_cast<std::uint32_t>(chain); }
+    // A path set aside is not found until it is put back.
+    void set_aside(std::size_t j) { taken_by_[j] = set_aside_mark; }
+    void put_back(std::size_t j) { taken_by_[j] = free_mark; }
+    bool is_free(std::size_t j) const { return taken_by_[j] == free_mark; }
 
-    // The path whose end lies within tol of target; among near ties the one that continues
-    // chain_dir most straightly. Paths flagged in `used` are passed over.
+    // The free path whose end lies within tol of target; among near ties the one that continues
+    // chain_dir most straightly. `chain` names the chain searching for it.
     Nearest find_nearest(const Point& target, const std::optional<Point>& chain_dir,
-                         const std::vector<char>& used);
+                         std::size_t chain);
+    // The chains (their seeds) whose taken paths have an end within tol of the last search's
+    // target, other than the searching chain's own; filled only when that search found nothing.
+    const std::vector<std::size_t>& chains_met() const { return chains_met_; }
+    // The chain a path was taken into (a seed takes itself).
+    std::size_t taker(std::size_t j) const { return taken_by_[j]; }
 
   private:
     struct Candidate {
@@ -39,7 +49,9 @@ class EndpointGrid {
     // The ends of an open path, read without following its point vector.
     struct Ends {
         Point first, second, last;
-        bool registered;  // has_end_cells
+        // Paths of at least 2 points are filed by the end-point rule and can be found. A path of
+        // one point is filed under its cell too, but only so that searches meet it once taken.
+        bool filed, findable;
     };
     // A cell holds ascending indices, so it is visited in ascending index order. Most cells hold
     // one or two ends, kept in the table's slot itself; larger ones move to a separate list.
@@ -49,8 +61,9 @@ class EndpointGrid {
         static CellEnds vacant() { return {0xFFFFFFFF, {}}; }
         bool is_vacant() const { return n == 0xFFFFFFFF; }
     };
+    static constexpr std::uint32_t free_mark = 0xFFFFFFFF, set_aside_mark = 0xFFFFFFFE;
+    void add(std::size_t j);
     void insert_into(CellEnds& s, std::uint32_t id);
-    void erase_from(CellEnds& s, std::uint32_t id);
     template <class Fn>
     void for_each_in(const CellEnds& s, Fn&& fn) const;
 
@@ -58,6 +71,9 @@ class EndpointGrid {
     double tol_, cell_size_;
     FlatKeyMap<CellKey, CellEnds, BlockCellHash<3>> cells_;
     std::vector<std::vector<std::uint32_t>> large_;
+    std::vector<std::uint32_t> taken_by_;  // the chain's seed, free_mark or set_aside_mark
+    std::vector<std::size_t> chains_met_;
+    std::vector<std::uint32_t> taken_met_;  // paths taken by other chains, seen by the last search
     std::vector<std::uint32_t> visited_;
     std::uint32_t stamp_ = 0;
     std::vector<Candidate> found_;
