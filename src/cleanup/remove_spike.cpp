@@ -12,6 +12,8 @@ namespace dxfclean::cleanup {
 namespace {
 
 constexpr double spike_angle_threshold = 10.0;
+const double cos_spike_angle_threshold =
+    std::cos(spike_angle_threshold * (3.141592653589793 / 180.0));
 constexpr int max_search = 20;
 // A vertex looks at most max_search + 1 points back and max_search ahead. Once the path has this
 // many points, a cut changes what only the vertices near the cut see, and the search limit stays
@@ -75,7 +77,8 @@ std::optional<SpikeCutter::Cut> SpikeCutter::visit(std::size_t i) const {
     if (l1 < 1e-12 || l2 < 1e-12) return std::nullopt;
     const double c = std::clamp(
         ((p1.x - p2.x) * (p3.x - p2.x) + (p1.y - p2.y) * (p3.y - p2.y)) / (l1 * l2), -1.0, 1.0);
-    if (!(to_degrees(std::acos(c)) < spike_angle_threshold)) return std::nullopt;
+    if (!(compare_angle(c, spike_angle_threshold, cos_spike_angle_threshold) < 0))
+        return std::nullopt;
     const int limit = static_cast<int>(std::min<std::size_t>(max_search, n_ / 2));
 
     // Forward: the point where the path comes back near p1; the tip and the points up to it go.

@@ -28,6 +28,12 @@ Point centroid(const std::vector<Point>& p) {
     return {sx / n, sy / n};
 }
 
+namespace {
+// The largest turn, in degrees, between neighbouring segments of an arc.
+constexpr double max_arc_turn = 30.0;
+const double cos_max_arc_turn = std::cos(max_arc_turn * (3.141592653589793 / 180.0));
+}  // namespace
+
 bool is_arc(const std::vector<Point>& p) {
     const std::size_t n = p.size();
     if (n < 3) return false;
@@ -52,7 +58,7 @@ bool is_arc(const std::vector<Point>& p) {
         const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
         if (!(la > 1e-9 && lb > 1e-9)) continue;
         const double c = std::clamp(dot(ax, ay, bx, by) / (la * lb), -1.0, 1.0);
-        if (to_degrees(std::acos(c)) > 30.0) return false;
+        if (compare_angle(c, max_arc_turn, cos_max_arc_turn) > 0) return false;
     }
     return true;
 }

@@ -3,6 +3,7 @@
 // its own fixed thresholds; the self-intersection search, overlap detection and the hit test use
 // their own code on purpose and are not built on these.
 
+#include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -36,5 +37,17 @@ bool seg_intersect(const Point& a1, const Point& a2, const Point& b1, const Poin
 
 // Radians to degrees the one way the whole system converts them.
 inline double to_degrees(double rad) { return rad * (180.0 / 3.141592653589793); }
+
+// The angle between two directions from its cosine c, in degrees, compared with `degrees`
+// (cos_degrees its cosine): -1 below, 1 above, 0 equal, exactly as comparing to_degrees(acos(c))
+// would decide (a NaN compares as neither). The arc cosine is only taken where c lies within 1e-9
+// of the boundary cosine; farther away, the order of the cosines decides, since the arc cosine
+// falls as its argument grows, far more steeply than its rounding.
+inline int compare_angle(double c, double degrees, double cos_degrees) {
+    if (c > cos_degrees + 1e-9) return -1;
+    if (c < cos_degrees - 1e-9) return 1;
+    const double angle = to_degrees(std::acos(c));
+    return angle < degrees ? -1 : angle > degrees ? 1 : 0;
+}
 
 }  // namespace dxfclean

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
+#include <vector>
 
 using namespace dxfclean;
 
@@ -41,6 +44,33 @@ TEST(Primitives, IsArc) {
         {"two points", {{0, 0}, {10, 0}}, false},
     };
     for (const Case& c : cases) EXPECT_EQ(is_arc(c.pts), c.expected) << c.name;
+}
+
+TEST(Primitives, CompareAngleDecidesAsTheArcCosineWould) {
+    // Cosines on both sides of each boundary, from far off down to the last few representable
+    // steps, and values the guards let through to the arc cosine.
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> anywhere(-1.0, 1.0), offset(-1e-8, 1e-8);
+    for (const double degrees : {10.0, 30.0}) {
+        const double boundary = std::cos(degrees * (3.141592653589793 / 180.0));
+        std::vector<double> cosines = {-1.0, 1.0, boundary, std::nan("")};
+        double step = 0.1;
+        for (int k = 0; k < 60; ++k, step /= 2) {
+            cosines.push_back(boundary + step);
+            cosines.push_back(boundary - step);
+        }
+        for (int k = 0; k < 20; ++k) {
+            cosines.push_back(std::nextafter(boundary, 2.0) + k * 1e-17);
+            cosines.push_back(boundary + offset(rng));
+            cosines.push_back(anywhere(rng));
+        }
+        for (double c : cosines) {
+            if (!std::isnan(c)) c = std::clamp(c, -1.0, 1.0);  // as the callers hold it
+            const double angle = to_degrees(std::acos(c));
+            const int expected = angle < degrees ? -1 : angle > degrees ? 1 : 0;
+            EXPECT_EQ(compare_angle(c, degrees, boundary), expected) << degrees << " " << c;
+        }
+    }
 }
 
 TEST(Primitives, SegOverlap) {
