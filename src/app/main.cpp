@@ -6,6 +6,7 @@
 #include "app/app.hpp"
 #include "build_info.hpp"
 #include "common/console.hpp"
+#include "common/freed_memory.hpp"
 
 wxIMPLEMENT_APP_NO_MAIN(dxfclean::app::App);
 
@@ -15,6 +16,10 @@ int main(int argc, char** argv) {
         dxfclean::console::line("dxfclean " + std::string(dxfclean::build_info::version));
         return 0;
     }
+    // The optimisation run works on a thread of its own; its tables then come from, and go
+    // back to, the heap that keeps freed memory, and the window returns it after each run.
+    dxfclean::memory::keep_freed_memory();
+    dxfclean::memory::share_one_heap();
     dxfclean::app::App::keep_command_line(argc, argv);
     return wxEntry(argc, argv);
 }

@@ -1,7 +1,7 @@
 #include "cli/commands.hpp"
-#include "cli/freed_memory.hpp"
+#include "common/freed_memory.hpp"
 
 int main(int argc, char** argv) {
-    dxfclean::cli::keep_freed_memory();
+    dxfclean::memory::keep_freed_memory();
     return dxfclean::cli::run_cli(argc, argv);
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cleanup/optimize.hpp"
+#include "common/freed_memory.hpp"
 #include "frame/clean_job.hpp"
 #include "frame/drawing_frame.hpp"
 #include "frame/drawing_panel.hpp"
@@ -97,6 +98,8 @@ void DrawingFrame::finish_clean_run() {
         clean_progress_.Release();
     }
     clean_job_.reset();
+    // The run's tables are freed now; the memory they held goes back to the system.
+    memory::give_back_freed_memory();
     clean_target_ = nullptr;
     lock_for_run(false);
     clean_btn_->SetLabel(wxString::FromUTF8("最適化"));
