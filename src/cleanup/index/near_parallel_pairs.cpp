@@ -1,11 +1,13 @@
 #include "cleanup/index/near_parallel_pairs.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <map>
 #include <numbers>
 #include <queue>
 
+#include "cleanup/index/radix_sort.hpp"
 #include "cleanup/index/rounding_margin.hpp"
 
 namespace dxfclean::cleanup::detail {
@@ -163,7 +165,8 @@ NearParallelPairs::NearParallelPairs(const std::vector<SegmentEnds>& segs,
             std::min(buckets_ - 1, static_cast<std::uint64_t>(line_angle(segs[id]) / width_));
         keyed_.push_back(b << 32 | id);
     }
-    std::sort(keyed_.begin(), keyed_.end());
+    // The ids come in ascending order: sorting by bucket alone orders the whole keys.
+    stable_sort_by_bits(keyed_, 32, static_cast<unsigned>(std::bit_width(buckets_ - 1)));
     std::size_t members = 0;
     for (std::size_t i = 0; i < keyed_.size();) {
         std::size_t j = i;
