@@ -34,39 +34,63 @@ std::size_t segment_total(const PathList& paths) {
     return total;
 }
 
-std::vector<SegmentEnds> segment_list(const PathList& paths) {
+// The segments (closing segments left out) and, in the same reading of the drawing, the ones the
+// search looks at (those of non-zero length) and the box of all their ends.
+struct Segments {
     std::vector<SegmentEnds> segs;
-    segs.reserve(segment_total(paths));
+    std::vector<std::uint32_t> ids;
+    detail::CornerBox box{std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity()};
+    bool nan = false;
+};
+
+Segments segments_of(const PathList& paths, std::size_t total) {
+    Segments out;
+    out.segs.reserve(total);
+    out.ids.reserve(total);
+    detail::CornerBox& box = out.box;
     for (const Path& path : paths) {
         const auto& p = path.points;
-        for (std::size_t k = 0; k + 1 < p.size(); ++k) segs.push_back({p[k], p[k + 1]});
+        for (std::size_t k = 0; k + 1 < p.size(); ++k) {
+            const Point a = p[k], b = p[k + 1];
+            box = {std::min({box.lox, a.x, b.x}), std::min({box.loy, a.y, b.y}),
+                   std::max({box.hix, a.x, b.x}), std::max({box.hiy, a.y, b.y})};
+            out.nan = out.nan || a.x != a.x || a.y != a.y || b.x != b.x || b.y != b.y;
+            const double ux = b.x - a.x, uy = b.y - a.y;
+            if (ux * ux + uy * uy != 0.0) out.ids.push_back(static_cast<std::uint32_t>(out.segs.size()));
+            out.segs.push_back({a, b});
+        }
     }
-    return segs;
+    return out;
+}
+
+// cell_index, computed without a call for the floor: truncation, one down below zero, is the
+// same floor for every quotient a cell index can hold; any other goes to cell_index to fail.
+std::int64_t cell_of(double v, double cell) {
+    const double q = v / cell;
+    if (!(q >= -max_cell_index && q <= max_cell_index)) return cell_index(v, cell);
+    const auto t = static_cast<std::int64_t>(q);
+    return static_cast<double>(t) > q ? t - 1 : t;
 }
 
 CellRect cell_range(const SegmentEnds& s, double cell) {
-    return {cell_index(std::min(s.a.x, s.b.x), cell), cell_index(std::max(s.a.x, s.b.x), cell),
-            cell_index(std::min(s.a.y, s.b.y), cell), cell_index(std::max(s.a.y, s.b.y), cell)};
+    return {cell_of(std::min(s.a.x, s.b.x), cell), cell_of(std::max(s.a.x, s.b.x), cell),
+            cell_of(std::min(s.a.y, s.b.y), cell), cell_of(std::max(s.a.y, s.b.y), cell)};
 }
 
 // Throws as filing every segment in the grid would. The cell indices grow with the coordinates, so
 // the extreme coordinates decide; only when one of them fails is the first segment that fails
 // looked for, for its message.
-void check_grid_keys(const std::vector<SegmentEnds>& segs, double cell) {
-    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-    bool nan = false;
-    for (const SegmentEnds& s : segs)
-        for (const double v : {s.a.x, s.a.y, s.b.x, s.b.y}) {
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-            nan = nan || v != v;
-        }
+void check_grid_keys(const Segments& all, double cell) {
+    const double lo = std::min(all.box.lox, all.box.loy), hi = std::max(all.box.hix, all.box.hiy);
     auto placeable = [&](double v) {
         const double q = std::floor(v / cell);
         return q >= -max_cell_index && q <= max_cell_index;
     };
-    if (!nan && placeable(lo) && placeable(hi)) return;
-    for (const SegmentEnds& s : segs) cell_range(s, cell);
+    if (!all.nan && placeable(lo) && placeable(hi)) return;
+    for (const SegmentEnds& s : all.segs) cell_range(s, cell);
 }
 
 // The overlap that segment b (the later one) covers on segment a, if any.
@@ -99,16 +123,16 @@ std::optional<OverlapSpan> overlap_of(const SegmentEnds& a, const SegmentEnds& b
 // The candidates' search: nearly parallel segments that come within tol_world of each other, over
 // direction groups; parameters that loosen either condition fall back to all pairs whose boxes
 // come within the margin.
-detail::NearParallelPairs candidate_search(const std::vector<SegmentEnds>& segs,
-                                           const std::vector<std::uint32_t>& ids, const Limits& lim,
-                                           std::size_t part_members) {
+detail::NearParallelPairs candidate_search(const Segments& all, const Limits& lim,
+                                           const detail::OverlapSearch& how) {
     const bool by_direction = lim.collinearity_tol < 1e-3 && lim.overlap_tol >= 0.0;
     const double reach = by_direction ? margin::widened(lim.tol_world, 1e-9) + lim.margin
                                       : margin::widened(lim.margin, 1e-9);
     // The collinearity test compares a sine, the grouping an angle: 1% more covers the difference.
     const double angle =
         by_direction ? margin::widened(lim.collinearity_tol, 0.01) + margin::angle : 1.0;
-    return detail::NearParallelPairs(segs, ids, angle, reach, part_members);
+    return detail::NearParallelPairs(all.segs, all.ids, angle, reach, how.part_members,
+                                     {how.region_members, all.box});
 }
 
 // What one part of the search found: the pairs it tested and the spans among them, each with the
@@ -187,25 +211,20 @@ void check_overlap_with(const PathList& paths, const Extents& extents,
                         double overlap_tol, const OverlapSearch& how) {
     const std::size_t max_pair_tests = how.max_tests, max_spans = how.max_spans;
     overlaps.clear();
-    const std::vector<SegmentEnds> segs = segment_list(paths);
-    if (segs.size() < 2) return;
-    if (segs.size() > UINT32_MAX) throw Error("overlap detection: too many segments");
+    const std::size_t total = segment_total(paths);
+    if (total < 2) return;
+    if (total > UINT32_MAX) throw Error("overlap detection: too many segments");
+    const Segments all = segments_of(paths, total);
+    const std::vector<SegmentEnds>& segs = all.segs;
     const double bbox_size =
         std::max({extents.maxx - extents.minx, extents.maxy - extents.miny, 1.0});
     const double cell =
         std::max(bbox_size / std::sqrt(static_cast<double>(segs.size())), bbox_size * 0.001);
     // Every segment must have grid keys, as when the whole grid is filled before the search.
-    check_grid_keys(segs, cell);
+    check_grid_keys(all, cell);
     const Limits lim{std::max(bbox_size * 1e-9, 1e-12), std::max(bbox_size * 1e-7, 1e-9),
                      collinearity_tol, overlap_tol};
-
-    std::vector<std::uint32_t> ids;
-    ids.reserve(segs.size());
-    for (std::size_t k = 0; k < segs.size(); ++k) {
-        const double ux = segs[k].b.x - segs[k].a.x, uy = segs[k].b.y - segs[k].a.y;
-        if (ux * ux + uy * uy != 0.0) ids.push_back(static_cast<std::uint32_t>(k));
-    }
-    const NearParallelPairs search = candidate_search(segs, ids, lim, how.part_members);
+    const NearParallelPairs search = candidate_search(all, lim, how);
     // The parts are searched on the workers and put together in part order; the limits stop the
     // search as a search of the parts in turn would, whatever the number of workers.
     std::vector<PartFound> found(search.parts());

@@ -19,8 +19,10 @@ void check_overlap(const PathList& paths, const Extents& extents,
 
 namespace detail {
 // How check_overlap_with searches: on `workers` threads, in parts of about `part_members`
-// segments, giving up past `max_tests` pair tests or `max_spans` spans. The result does not depend
-// on the first two; check_overlap searches on one thread, which measured faster than two.
+// segments, giving up past `max_tests` pair tests or `max_spans` spans, region by region over
+// regions of about `region_members` segments. The spans depend on none of the first two and the
+// last, a failure on none of the first two; check_overlap searches on one thread, which measured
+// faster than two.
 struct OverlapSearch {
     unsigned workers = 1;
     std::size_t part_members = 4096;
@@ -28,6 +30,9 @@ struct OverlapSearch {
     // More spans than this cannot be shown usefully and would only exhaust memory (thousands of
     // copies of one path overlap pairwise); detection then gives up instead of hanging.
     std::size_t max_spans = 4'000'000;
+    // A region's work stays within the caches, where one search over all the segments of a large
+    // drawing would reach all over memory.
+    std::size_t region_members = 4096;
 };
 
 void check_overlap_with(const PathList& paths, const Extents& extents,

@@ -98,6 +98,32 @@ TEST(CheckOverlap, MatchesTheCellWalkOnRandomDrawings) {
     }
 }
 
+TEST(CheckOverlap, RegionByRegionFindsEachSpanOnce) {
+    // Regions of a few segments each: most pairs of a drawing fall in several regions or across
+    // their borders, and long segments make the regions grow wider.
+    std::mt19937 rng(5);
+    for (int round = 0; round < 160; ++round) {
+        test_b::DrawingShape shape;
+        shape.paths = 20 + round % 50;
+        shape.max_points = 2 + round % 9;
+        shape.extent = round % 3 == 0 ? 6 : 40;
+        shape.snap = round % 5 == 4 ? 0 : 1;
+        PathList paths = test_b::random_drawing(rng, shape);
+        if (round % 4 == 3) paths = reference::shifted(paths, reference::far_offsets[round / 4 % 3]);
+        const Extents ex = extents_or_zero(paths);
+        std::vector<OverlapSpan> expected;
+        reference_b::check_overlap(paths, ex, expected);
+        for (const std::size_t members : {1, 3, 16}) {
+            cleanup::detail::OverlapSearch how;
+            how.region_members = members;
+            how.part_members = 1 + round % 7;
+            std::vector<OverlapSpan> out;
+            cleanup::detail::check_overlap_with(paths, ex, out, 1e-8, 1e-9, how);
+            ASSERT_EQ(out, expected) << "round " << round << ", regions of " << members;
+        }
+    }
+}
+
 TEST(CheckOverlap, FindsOverlapsAcrossTheDirectionSeam) {
     // Directions just above 0 and just below pi (the same line, opposite ways).
     const PathList paths = {line({{0, 0}, {10, 1e-8}}), line({{2, 0}, {8, -6e-9}})};
@@ -132,9 +158,13 @@ TEST(CheckOverlap, SameOutcomeWhateverTheWorkersAndParts) {
         // Limits low enough that some rounds pass one of them, or both.
         const std::size_t max_tests = round % 2 ? 1000000 : 5 + round % 23;
         const std::size_t max_spans = round % 3 ? 1000000 : 1 + round % 7;
-        const auto one = outcome({1, 1 << 20, max_tests, max_spans});
-        for (const auto& [workers, part] : {std::pair{1u, 1}, {3u, 1}, {2u, 5}, {4u, 40}})
-            ASSERT_EQ(outcome({workers, std::size_t(part), max_tests, max_spans}), one)
-                << "round " << round << ", " << workers << " workers, parts of " << part;
+        // Searched as one region, and in regions of a few segments each.
+        for (const std::size_t regions : {std::size_t{4096}, std::size_t{3}}) {
+            const auto one = outcome({1, 1 << 20, max_tests, max_spans, regions});
+            for (const auto& [workers, part] : {std::pair{1u, 1}, {3u, 1}, {2u, 5}, {4u, 40}})
+                ASSERT_EQ(outcome({workers, std::size_t(part), max_tests, max_spans, regions}), one)
+                    << "round " << round << ", " << workers << " workers, parts of " << part
+                    << ", regions of " << regions;
+        }
     }
 }

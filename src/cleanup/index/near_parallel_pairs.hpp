@@ -8,13 +8,11 @@
 #include <functional>
 #include <vector>
 
+#include "cleanup/index/pair_regions.hpp"
+#include "cleanup/index/segment_ends.hpp"
 #include "model/geometry.hpp"
 
 namespace dxfclean::cleanup::detail {
-
-struct SegmentEnds {
-    Point a, b;
-};
 
 using PairReport = std::function<void(std::uint32_t, std::uint32_t)>;
 
@@ -23,9 +21,12 @@ using PairReport = std::function<void(std::uint32_t, std::uint32_t)>;
 // and bounds alone.
 class NearParallelPairs {
   public:
-    // A part holds direction groups of about `part_members` segments in all.
+    // A part holds direction groups of about `part_members` segments in all. After `plan`, a
+    // large drawing is searched region by region (PairRegions): the pairs within reach are the
+    // same, in another order.
     NearParallelPairs(const std::vector<SegmentEnds>& segs, const std::vector<std::uint32_t>& ids,
-                      double max_angle, double reach, std::size_t part_members = 4096);
+                      double max_angle, double reach, std::size_t part_members = 4096,
+                      const RegionPlan& plan = {});
 
     std::size_t parts() const { return parts_.size() - 1; }
     // Calls report(i, j) for the pairs of part `part`.
@@ -34,18 +35,22 @@ class NearParallelPairs {
     struct TurnedBox;  // a segment's box in the frame turned to its group's direction
 
   private:
-    struct Run {
-        std::size_t begin, end;  // positions in keyed_
-    };
-    void search_run(std::size_t r, std::vector<TurnedBox>& items, const PairReport& report) const;
+    // A run: the members of one bucket in one region, keyed_[begin, end).
+    std::size_t run_end(std::size_t begin, std::size_t region_end) const;
+    struct Scratch;
+    void search_run(std::size_t begin, std::size_t end, std::size_t region, Scratch& scratch,
+                    const PairReport& report) const;
 
     const std::vector<SegmentEnds>& segs_;
     double reach_ = 0;
     std::uint64_t buckets_ = 0;  // 0: all segments form one group
     double width_ = 0;
-    std::vector<std::uint64_t> keyed_;  // bucket << 32 | id, ascending
-    std::vector<Run> runs_;             // runs of one bucket in keyed_
-    std::vector<std::size_t> parts_;    // part k is runs_[parts_[k], parts_[k + 1])
+    PairRegions regions_;
+    // bucket << 32 | id, region after region, ascending within each
+    std::vector<std::uint64_t> keyed_;
+    std::vector<std::size_t> region_start_;  // region g is keyed_[region_start_[g], ...[g + 1])
+    std::vector<char> shared_;               // by id: dealt into several regions
+    std::vector<std::size_t> parts_;         // part k is keyed_[parts_[k], parts_[k + 1]): whole runs
 };
 
 // Calls report(i, j) once for every unordered pair of the segments named in `ids` (positions in
