@@ -39,10 +39,9 @@ std::size_t segment_total(const PathList& paths) {
 struct Segments {
     std::vector<SegmentEnds> segs;
     std::vector<std::uint32_t> ids;
-    detail::CornerBox box{std::numeric_limits<double>::infinity(),
-                          std::numeric_limits<double>::infinity(),
-                          -std::numeric_limits<double>::infinity(),
-                          -std::numeric_limits<double>::infinity()};
+    detail::CornerBox box{
+        std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
     bool nan = false;
 };
 
@@ -59,7 +58,8 @@ Segments segments_of(const PathList& paths, std::size_t total) {
                    std::max({box.hix, a.x, b.x}), std::max({box.hiy, a.y, b.y})};
             out.nan = out.nan || a.x != a.x || a.y != a.y || b.x != b.x || b.y != b.y;
             const double ux = b.x - a.x, uy = b.y - a.y;
-            if (ux * ux + uy * uy != 0.0) out.ids.push_back(static_cast<std::uint32_t>(out.segs.size()));
+            if (ux * ux + uy * uy != 0.0)
+                out.ids.push_back(static_cast<std::uint32_t>(out.segs.size()));
             out.segs.push_back({a, b});
         }
     }

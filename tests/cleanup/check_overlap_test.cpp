@@ -109,7 +109,8 @@ TEST(CheckOverlap, RegionByRegionFindsEachSpanOnce) {
         shape.extent = round % 3 == 0 ? 6 : 40;
         shape.snap = round % 5 == 4 ? 0 : 1;
         PathList paths = test_b::random_drawing(rng, shape);
-        if (round % 4 == 3) paths = reference::shifted(paths, reference::far_offsets[round / 4 % 3]);
+        if (round % 4 == 3)
+            paths = reference::shifted(paths, reference::far_offsets[round / 4 % 3]);
         const Extents ex = extents_or_zero(paths);
         std::vector<OverlapSpan> expected;
         reference_b::check_overlap(paths, ex, expected);

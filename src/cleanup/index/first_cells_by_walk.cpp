@@ -27,7 +27,8 @@ class CellFilter {
                                 static_cast<std::uint64_t>(c.iy) * 0xC2B2AE3D27D4EB4Full;
         return static_cast<std::size_t>(h >> (64 - slot_bits));
     }
-    std::vector<std::uint64_t> bits_ = std::vector<std::uint64_t>(std::size_t{1} << (slot_bits - 6));
+    std::vector<std::uint64_t> bits_ =
+        std::vector<std::uint64_t>(std::size_t{1} << (slot_bits - 6));
 };
 
 }  // namespace

@@ -190,8 +190,7 @@ void sweep_group(std::vector<Item>& items, std::vector<Item>& spare, double reac
 
 NearParallelPairs::NearParallelPairs(const std::vector<SegmentEnds>& segs,
                                      const std::vector<std::uint32_t>& ids, double max_angle,
-                                     double reach, std::size_t part_members,
-                                     const RegionPlan& plan)
+                                     double reach, std::size_t part_members, const RegionPlan& plan)
     : segs_(segs) {
     region_start_ = {0, 0};
     parts_.push_back(0);
@@ -205,8 +204,8 @@ NearParallelPairs::NearParallelPairs(const std::vector<SegmentEnds>& segs,
         width_ = std::numbers::pi / static_cast<double>(buckets_);
         // The box holds every coordinate, so this reach is at least reach_ below.
         const CornerBox& box = plan.box;
-        const double outer = std::max({std::abs(box.lox), std::abs(box.loy), std::abs(box.hix),
-                                       std::abs(box.hiy)});
+        const double outer =
+            std::max({std::abs(box.lox), std::abs(box.loy), std::abs(box.hix), std::abs(box.hiy)});
         regions_ = PairRegions(ids.size(), plan, reach + margin::point(outer));
     }
     // One reading of the segments: their keys, their largest coordinate and their regions.
@@ -320,9 +319,9 @@ void NearParallelPairs::for_each_pair(std::size_t part, const Report& report) co
     std::size_t pos = parts_[part];
     const std::size_t stop = parts_[part + 1];
     // The region holding pos: the last one starting at or before it (regions may be empty).
-    std::size_t region = static_cast<std::size_t>(
-        std::upper_bound(region_start_.begin(), region_start_.end(), pos) -
-        region_start_.begin() - 1);
+    std::size_t region =
+        static_cast<std::size_t>(std::upper_bound(region_start_.begin(), region_start_.end(), pos) -
+                                 region_start_.begin() - 1);
     while (pos < stop) {
         while (region_start_[region + 1] <= pos) ++region;
         const std::size_t end = buckets_ == 0 ? stop : run_end(pos, region_start_[region + 1]);

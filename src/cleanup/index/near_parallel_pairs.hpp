@@ -50,7 +50,7 @@ class NearParallelPairs {
     std::vector<std::uint64_t> keyed_;
     std::vector<std::size_t> region_start_;  // region g is keyed_[region_start_[g], ...[g + 1])
     std::vector<char> shared_;               // by id: dealt into several regions
-    std::vector<std::size_t> parts_;         // part k is keyed_[parts_[k], parts_[k + 1]): whole runs
+    std::vector<std::size_t> parts_;  // part k is keyed_[parts_[k], parts_[k + 1]): whole runs
 };
 
 // Calls report(i, j) once for every unordered pair of the segments named in `ids` (positions in

@@ -31,7 +31,7 @@ bool PairRegions::lay_out(double side) {
     if (!(side > 0 && side < std::numeric_limits<double>::infinity())) return false;
     const double nx = std::floor((box_.hix - box_.lox) / side) + 1;
     const double ny = std::floor((box_.hiy - box_.loy) / side) + 1;
-    if (!(nx * ny >= 2 && nx * ny <= 4 * wanted_)) return false;
+    if (!(nx * ny >= 2 && nx * ny <= 4 * wanted_ && nx * ny < several)) return false;
     side_ = side;
     per_side_ = 1 / side;
     nx_ = static_cast<std::size_t>(nx);
@@ -60,8 +60,7 @@ void PairRegions::settle(const std::vector<SegmentEnds>& segs,
     }
 }
 
-void PairRegions::deal(const std::vector<std::uint64_t>& keys,
-                       const std::vector<SegmentEnds>& segs,
+void PairRegions::deal(const std::vector<std::uint64_t>& keys, const std::vector<SegmentEnds>& segs,
                        const std::vector<std::uint32_t>& ids, std::vector<std::uint64_t>& dealt,
                        std::vector<std::size_t>& start, std::vector<char>& shared) {
     start.assign(count() + 1, 0);

@@ -60,9 +60,8 @@ std::uint64_t* sort_into(std::uint64_t* first, std::uint64_t* last, unsigned low
 // least significant digit first, moving them between there and `spare`. Keys that already come in
 // ascending order of the other bits end in ascending order of the whole key, as std::sort would
 // leave them. Returns where the sorted keys are: `first`, or the start of `spare`.
-inline std::uint64_t* sort_by_bits_into(std::uint64_t* first, std::uint64_t* last,
-                                        unsigned low_bit, unsigned bit_count,
-                                        std::vector<std::uint64_t>& spare) {
+inline std::uint64_t* sort_by_bits_into(std::uint64_t* first, std::uint64_t* last, unsigned low_bit,
+                                        unsigned bit_count, std::vector<std::uint64_t>& spare) {
     if (last - first < 2 || bit_count == 0) return first;
     if (static_cast<std::size_t>(last - first) <= UINT32_MAX)
         return radix::sort_into<std::uint32_t>(first, last, low_bit, bit_count, spare);

@@ -46,13 +46,14 @@ TEST(PairRegions, EveryPairWithinReachIsDealtIntoTheRegionThatOwnsIt) {
         regions.deal(keys, segs, ids, dealt, start, shared);
         auto in_region = [&](std::size_t g, std::uint64_t key) {
             return std::find(dealt.begin() + std::ptrdiff_t(start[g]),
-                             dealt.begin() + std::ptrdiff_t(start[g + 1]), key) !=
-                   dealt.begin() + std::ptrdiff_t(start[g + 1]);
+                             dealt.begin() + std::ptrdiff_t(start[g + 1]),
+                             key) != dealt.begin() + std::ptrdiff_t(start[g + 1]);
         };
         for (std::uint32_t k = 0; k < segs.size(); k += 2) {
             const std::size_t g = regions.owner(segs[k], segs[k + 1]);
             ASSERT_EQ(g, regions.owner(segs[k + 1], segs[k]));
-            EXPECT_TRUE(in_region(g, k) && in_region(g, k + 1)) << "round " << round << ", pair " << k;
+            EXPECT_TRUE(in_region(g, k) && in_region(g, k + 1))
+                << "round " << round << ", pair " << k;
         }
         // Each segment is dealt once into each region it is in, and marked when in several.
         for (std::size_t g = 0; g < regions.count(); ++g) {
