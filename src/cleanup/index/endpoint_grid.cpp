@@ -22,7 +22,15 @@ EndpointGrid::EndpointGrid(std::vector<const std::vector<Point>*> open, double t
         else
             ends_.push_back({Point{}, Point{}, Point{}, false, false});
     }
-    cells_.clear(open.size() * 2);
+    // Paths never leave the grid, so its cells are known from the start.
+    std::vector<CellKey> keys;
+    keys.reserve(ends_.size() * 2);
+    for (const Ends& e : ends_)
+        if (e.filed)
+            end_cells(e.first, e.last, cell_size_).for_each([&](const CellKey& k) {
+                keys.push_back(k);
+            });
+    cells_.build(keys, CellEnds{});
     for (std::size_t j = 0; j < open.size(); ++j) add(j);
 }
 
@@ -63,7 +71,7 @@ void EndpointGrid::add(std::size_t j) {
     if (!e.filed) return;
     const auto id = static_cast<std::uint32_t>(j);
     end_cells(e.first, e.last, cell_size_).for_each([&](const CellKey& key) {
-        insert_into(cells_.get_or_add(key, CellEnds{}), id);
+        insert_into(*cells_.find(key), id);
     });
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cleanup/index/end_cells.hpp"
-#include "cleanup/index/flat_key_map.hpp"
+#include "cleanup/index/regional_cell_table.hpp"
 #include "model/geometry.hpp"
 
 namespace dxfclean::cleanup::detail {
@@ -69,7 +69,7 @@ class EndpointGrid {
 
     std::vector<Ends> ends_;
     double tol_, cell_size_;
-    FlatKeyMap<CellKey, CellEnds, BlockCellHash<3>> cells_;
+    RegionalCellTable<CellEnds> cells_;  // every cell an end is filed under
     std::vector<std::vector<std::uint32_t>> large_;
     std::vector<std::uint32_t> taken_by_;  // the chain's seed, free_mark or set_aside_mark
     std::vector<std::size_t> chains_met_;
