@@ -26,7 +26,7 @@ class AsciiTokenizer {
             std::string_view code_text;
             if (!next_line(code_text)) return false;
             std::int32_t code;
-            if (!parse_group_code(code_text, code)) {
+            if (!plain_group_code(code_text, code) && !parse_group_code(code_text, code)) {
                 if (trim(code_text).empty() && rest_is_blank()) return false;
                 bad_code_line(code_text);
             }
@@ -43,6 +43,22 @@ class AsciiTokenizer {
     }
 
   private:
+    // The usual spelling of a code line, right-aligned digits ("  0", " 10", "330"), read
+    // without the general parser, which takes any padding and sign.
+    static bool plain_group_code(std::string_view text, std::int32_t& code) {
+        std::size_t i = 0;
+        while (i < text.size() && text[i] == ' ') ++i;
+        if (i == text.size() || text.size() - i > 4) return false;
+        std::int32_t value = 0;
+        for (; i < text.size(); ++i) {
+            const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+            if (digit > 9) return false;
+            value = value * 10 + static_cast<std::int32_t>(digit);
+        }
+        code = value;
+        return true;
+    }
+
     bool next_line(std::string_view& line) {
         if (p_ == end_) return false;
         const char* stop = static_cast<const char*>(std::memchr(p_, separator_, end_ - p_));

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 
+#include "dxf/read/plain_decimal.hpp"
 #include "dxf/text/utf8.hpp"
 
 namespace dxfclean::dxf {
@@ -67,7 +68,7 @@ bool binary_number(const Tag& tag, double& out) {
 
 }  // namespace
 
-std::string_view trim(std::string_view text) {
+std::string_view trim_blanks(std::string_view text) {
     std::size_t b = 0, e = text.size();
     while (b < e && is_blank(text[b])) ++b;
     while (e > b && is_blank(text[e - 1])) --e;
@@ -101,6 +102,7 @@ bool parse_real_text(std::string_view text, double& out) {
         if (!digits.empty() && digits.front() == '-') return false;
     }
     if (digits.empty()) return false;
+    if (read_plain_decimal(digits, out)) return true;
     const char* first = digits.data();
     const char* last = first + digits.size();
     const auto [end, ec] = std::from_chars(first, last, out, std::chars_format::general);

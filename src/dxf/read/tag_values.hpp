@@ -11,7 +11,13 @@
 namespace dxfclean::dxf {
 
 // Without leading and trailing blanks, tabs, CR and LF.
-std::string_view trim(std::string_view text);
+std::string_view trim_blanks(std::string_view text);
+inline std::string_view trim(std::string_view text) {
+    // Every blank sorts at or below ' '; most values have nothing to trim.
+    const auto clear = [](char c) { return static_cast<unsigned char>(c) > ' '; };
+    if (!text.empty() && clear(text.front()) && clear(text.back())) return text;
+    return trim_blanks(text);
+}
 
 // ASCII case-insensitive comparison of a trimmed value with an upper-case word.
 bool equals_word(std::string_view value, std::string_view upper_word);
