@@ -1,29 +1,28 @@
 #include "dxf/entity_kind.hpp"
 
-#include <string_view>
-#include <utility>
-
 namespace dxfclean::dxf {
 
 Kind kind_of(const Entity& e) {
-    const std::string_view type = e.type();
-    char upper[16];
-    if (type.size() > sizeof upper) return Kind::other;
-    for (std::size_t i = 0; i < type.size(); ++i) {
-        const char c = type[i];
-        upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    switch (e.known_type()) {
+        case EntityType::lwpolyline:
+            return Kind::lwpolyline;
+        case EntityType::line:
+            return Kind::line;
+        case EntityType::circle:
+            return Kind::circle;
+        case EntityType::arc:
+            return Kind::arc;
+        case EntityType::insert:
+            return Kind::insert;
+        case EntityType::spline:
+            return Kind::spline;
+        case EntityType::polyline:
+            return Kind::polyline;
+        case EntityType::ellipse:
+            return Kind::ellipse;
+        default:
+            return Kind::other;
     }
-    const std::string_view name(upper, type.size());
-    static constexpr std::pair<std::string_view, Kind> kKinds[] = {
-        {"LWPOLYLINE", Kind::lwpolyline}, {"LINE", Kind::line},
-        {"CIRCLE", Kind::circle},         {"ARC", Kind::arc},
-        {"INSERT", Kind::insert},         {"SPLINE", Kind::spline},
-        {"POLYLINE", Kind::polyline},     {"ELLIPSE", Kind::ellipse},
-    };
-    for (const auto& [kind_name, kind] : kKinds) {
-        if (name == kind_name) return kind;
-    }
-    return Kind::other;
 }
 
 }  // namespace dxfclean::dxf

@@ -210,7 +210,7 @@ std::vector<Point> polyline_points(const Entity& e, std::vector<double>* z) {
     std::vector<double> bulges;
     for (std::uint32_t i = 0; i < e.child_count(); ++i) {
         const Entity vertex = e.child(i);
-        if (!vertex.is("VERTEX")) continue;
+        if (vertex.known_type() != EntityType::vertex) continue;
         Point p;
         if (!first_point(vertex, 10, p)) break;
         pts.push_back(p);

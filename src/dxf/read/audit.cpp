@@ -52,12 +52,18 @@ void Auditor::add(std::string message, std::vector<std::size_t> tags) {
 
 void Auditor::check_entity(std::uint32_t index) {
     const Entity e = doc_.entity(index);
-    if (e.is("LWPOLYLINE")) {
-        check_lwpolyline(index);
-    } else if (e.is("SPLINE")) {
-        check_spline(index);
-    } else if (e.is("INSERT")) {
-        check_insert(index);
+    switch (e.known_type()) {
+        case EntityType::lwpolyline:
+            check_lwpolyline(index);
+            break;
+        case EntityType::spline:
+            check_spline(index);
+            break;
+        case EntityType::insert:
+            check_insert(index);
+            break;
+        default:
+            break;
     }
 }
 
@@ -142,7 +148,7 @@ void Auditor::check_block_cycles() {
     for (std::size_t b = 0; b < blocks.size(); ++b) {
         for (std::uint32_t index : blocks[b].entities) {
             const Entity e = doc_.entity(index);
-            const Tag* name = e.is("INSERT") ? e.find(2) : nullptr;
+            const Tag* name = e.known_type() == EntityType::insert ? e.find(2) : nullptr;
             const BlockRecord* target = name ? doc_.find_block(doc_.decode(*name)) : nullptr;
             if (target) refs[b].push_back(static_cast<std::size_t>(target - blocks.data()));
         }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dxf/read/big_allocator.hpp"
+#include "dxf/read/entity_type.hpp"
 #include "dxf/read/tag.hpp"
 #include "dxf/text/text_decode.hpp"
 
@@ -25,6 +26,7 @@ struct EntityRecord {
     std::uint32_t first_tag = 0;
     std::uint32_t end_tag = 0;
     std::uint32_t child_count = 0;
+    EntityType type = EntityType::other;
     bool paper_space = false;  // group 67 = 1
 };
 

@@ -32,9 +32,9 @@ DocumentBuilder::DocumentBuilder(Document& doc, const std::string& file_name) : 
 
 bool DocumentBuilder::structure(const Tag& tag) {
     close_entity();
-    const std::string_view word = trim(tag.value());
-    if (equals_word(word, "EOF")) return false;
-    if (equals_word(word, "SECTION")) {
+    const EntityType type = entity_type(tag.value());
+    if (type == EntityType::eof) return false;
+    if (type == EntityType::section) {
         group_ = Group::none;
         in_block_ = in_block_header_ = false;
         section_ = Section::none;
@@ -42,28 +42,28 @@ bool DocumentBuilder::structure(const Tag& tag) {
         return true;
     }
     awaiting_section_name_ = false;
-    if (equals_word(word, "ENDSEC")) {
+    if (type == EntityType::endsec) {
         group_ = Group::none;
         in_block_ = in_block_header_ = false;
         section_ = Section::none;
         return true;
     }
     if (section_ == Section::blocks) {
-        if (equals_word(word, "BLOCK")) {
+        if (type == EntityType::block) {
             group_ = Group::none;
             doc_.blocks_.emplace_back();
             block_names_.push_back(Tag{});
             base_seen_[0] = base_seen_[1] = base_seen_[2] = false;
             in_block_ = in_block_header_ = true;
-        } else if (equals_word(word, "ENDBLK")) {
+        } else if (type == EntityType::endblk) {
             group_ = Group::none;
             in_block_ = in_block_header_ = false;
         } else if (in_block_) {
             in_block_header_ = false;
-            start_entity(tag, word);
+            start_entity(tag, type);
         }
     } else if (section_ == Section::entities) {
-        start_entity(tag, word);
+        start_entity(tag, type);
     }
     return true;
 }
@@ -105,19 +105,20 @@ void DocumentBuilder::other_tag(const Tag& tag) {
     }
 }
 
-void DocumentBuilder::start_entity(const Tag& tag, std::string_view type) {
+void DocumentBuilder::start_entity(const Tag& tag, EntityType type) {
     if (doc_.tags_.size() >= kMaxTags) throw Error(doc_.where(tag) + ": too many tags in one file");
     const auto index = static_cast<std::uint32_t>(doc_.entities_.size());
     bool child = false;
     if (group_ != Group::none) {
-        const bool seqend = equals_word(type, "SEQEND");
-        child = seqend || (group_ == Group::polyline ? equals_word(type, "VERTEX")
-                                                     : equals_word(type, "ATTRIB"));
+        const bool seqend = type == EntityType::seqend;
+        child =
+            seqend || type == (group_ == Group::polyline ? EntityType::vertex : EntityType::attrib);
         if (child) ++doc_.entities_[group_parent_].child_count;
         if (!child || seqend) group_ = Group::none;
     }
     EntityRecord record;
     record.first_tag = static_cast<std::uint32_t>(doc_.tags_.size());
+    record.type = type;
     doc_.entities_.push_back(record);
     doc_.tags_.push_back(tag);
     storing_ = true;
@@ -128,10 +129,10 @@ void DocumentBuilder::start_entity(const Tag& tag, std::string_view type) {
     } else {
         top_level_.push_back(index);
     }
-    if (equals_word(type, "POLYLINE")) {
+    if (type == EntityType::polyline) {
         group_ = Group::polyline;
         group_parent_ = index;
-    } else if (equals_word(type, "INSERT")) {
+    } else if (type == EntityType::insert) {
         group_ = Group::insert;
         group_parent_ = index;
     }

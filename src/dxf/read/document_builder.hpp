@@ -40,7 +40,7 @@ class DocumentBuilder {
 
     bool structure(const Tag& tag);
     void other_tag(const Tag& tag);
-    void start_entity(const Tag& tag, std::string_view type);
+    void start_entity(const Tag& tag, EntityType type);
     void close_entity();
     void base_point(const Tag& tag);
     void mark_paper_space(const Tag& tag);

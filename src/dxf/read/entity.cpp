@@ -9,10 +9,6 @@ std::string_view Entity::type() const {
     return trim(doc_->tags()[record().first_tag].value());
 }
 
-bool Entity::is(std::string_view upper_name) const {
-    return equals_word(doc_->tags()[record().first_tag].value(), upper_name);
-}
-
 std::span<const Tag> Entity::tags() const {
     const EntityRecord& r = record();
     return doc_->tags().subspan(r.first_tag + 1, r.end_tag - r.first_tag - 1);

@@ -22,8 +22,8 @@ class Entity {
 
     // The type name as stored, without padding ("LINE", "LWPOLYLINE", ...).
     std::string_view type() const;
-    // Case-insensitive comparison of the type name with an upper-case name.
-    bool is(std::string_view upper_name) const;
+    // The type among those the reader tells apart, `other` for the rest.
+    EntityType known_type() const { return record().type; }
 
     // The attribute tags (the type tag left out).
     std::span<const Tag> tags() const;
