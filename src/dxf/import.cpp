@@ -34,13 +34,12 @@ IgnoredCounts ordered(const std::map<std::string, std::uint64_t>& counts) {
 
 void import_document(Document& doc, const ImportLimits& limits, ImportedDrawing& result) {
     audit_and_repair(doc);
-    WorkingList temp;
     ImportWork work(limits);
     refuse_oversized_expansion(doc, work);
+    PathSink drawing(result.paths);
     for (std::uint32_t index : doc.modelspace()) {
-        proc_entity(doc.entity(index), doc, temp, work, 0);
+        proc_entity(doc.entity(index), doc, drawing, work, 0);
     }
-    result.paths = build_paths(temp);
     result.ignored = ordered(work.ignored());
 }
 

@@ -5,15 +5,15 @@
 #include <utility>
 
 #include "common/error.hpp"
-#include "dxf/entity_kind.hpp"
 #include "dxf/ellipse.hpp"
+#include "dxf/entity_kind.hpp"
 #include "dxf/entity_points.hpp"
 #include "dxf/ocs.hpp"
 
 namespace dxfclean::dxf {
 namespace {
 
-void append(WorkingList& temp, WorkingPath path, const Entity& e, ImportWork& work) {
+void append(PathSink& out, WorkingPath path, const Entity& e, ImportWork& work) {
     work.add_points(path.points.size(), e);
     for (const Point& p : path.points) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
@@ -21,18 +21,17 @@ void append(WorkingList& temp, WorkingPath path, const Entity& e, ImportWork& wo
                         ": its points are not finite numbers");
         }
     }
-    temp.push_back(std::move(path));
+    out.add(std::move(path));
 }
 
-void append(WorkingList& temp, std::vector<Point> pts, bool closed, const Entity& e,
-            ImportWork& work) {
-    append(temp, WorkingPath{std::move(pts), closed, {}}, e, work);
+void append(PathSink& out, std::vector<Point> pts, bool closed, const Entity& e, ImportWork& work) {
+    append(out, WorkingPath{std::move(pts), closed, {}}, e, work);
 }
 
 // Points given in the entity's object coordinate system at the elevation that group
 // `elevation_code` holds: mapped to the world, with their z kept where an enclosing reference
 // needs it.
-void append_planar(WorkingList& temp, std::vector<Point> pts, bool closed, const Entity& e,
+void append_planar(PathSink& out, std::vector<Point> pts, bool closed, const Entity& e,
                    ImportWork& work, int elevation_code, const Ocs& ocs) {
     WorkingPath path{std::move(pts), closed, {}};
     const bool keep_z = work.z_needed();
@@ -48,31 +47,31 @@ void append_planar(WorkingList& temp, std::vector<Point> pts, bool closed, const
         const double elevation = lenient_number(e, elevation_code);
         if (elevation != 0) path.z.assign(path.points.size(), elevation);
     }
-    append(temp, std::move(path), e, work);
+    append(out, std::move(path), e, work);
 }
 
-void append_planar(WorkingList& temp, std::vector<Point> pts, bool closed, const Entity& e,
+void append_planar(PathSink& out, std::vector<Point> pts, bool closed, const Entity& e,
                    ImportWork& work, int elevation_code) {
-    append_planar(temp, std::move(pts), closed, e, work, elevation_code,
+    append_planar(out, std::move(pts), closed, e, work, elevation_code,
                   ocs_of_extrusion(extrusion_of(e)));
 }
 
 // A LINE's own z, kept where an enclosing reference needs it.
-void append_line(WorkingList& temp, const Entity& e, ImportWork& work) {
+void append_line(PathSink& out, const Entity& e, ImportWork& work) {
     WorkingPath path{line_points(e), false, {}};
     if (work.z_needed()) {
         const double z0 = lenient_number(e, 30), z1 = lenient_number(e, 31);
         if (z0 != 0 || z1 != 0) path.z = {z0, z1};
     }
-    append(temp, std::move(path), e, work);
+    append(out, std::move(path), e, work);
 }
 
-void append_polyline(WorkingList& temp, const Entity& e, ImportWork& work) {
+void append_polyline(PathSink& out, const Entity& e, ImportWork& work) {
     if (kind_of(e) == Kind::lwpolyline) {
         ExtrusionReader extrusion;
         std::vector<Point> pts = lwpolyline_points(e, &extrusion);
         if (!pts.empty()) {
-            append_planar(temp, std::move(pts), closed_flag(e), e, work, 38,
+            append_planar(out, std::move(pts), closed_flag(e), e, work, 38,
                           ocs_of_extrusion(extrusion.extrusion()));
         }
         return;
@@ -80,7 +79,7 @@ void append_polyline(WorkingList& temp, const Entity& e, ImportWork& work) {
     if (is_planar_polyline(e)) {
         std::vector<Point> pts = polyline_points(e);
         // A 2D polyline's elevation is the z of its own point.
-        if (!pts.empty()) append_planar(temp, std::move(pts), closed_flag(e), e, work, 30);
+        if (!pts.empty()) append_planar(out, std::move(pts), closed_flag(e), e, work, 30);
         return;
     }
     WorkingPath path;
@@ -88,18 +87,18 @@ void append_polyline(WorkingList& temp, const Entity& e, ImportWork& work) {
     if (path.points.empty()) return;
     path.closed = closed_flag(e);
     if (std::all_of(path.z.begin(), path.z.end(), [](double z) { return z == 0; })) path.z.clear();
-    append(temp, std::move(path), e, work);
+    append(out, std::move(path), e, work);
 }
 
-void append_ellipse(WorkingList& temp, const Entity& e, ImportWork& work) {
+void append_ellipse(PathSink& out, const Entity& e, ImportWork& work) {
     EllipsePoints ellipse = ellipse_points(e, work.points_left());
     if (ellipse.points.empty()) return;
     WorkingPath path{std::move(ellipse.points), ellipse.closed, {}};
     if (work.z_needed()) path.z = std::move(ellipse.z);
-    append(temp, std::move(path), e, work);
+    append(out, std::move(path), e, work);
 }
 
-void expand_insert(const Entity& e, const Document& doc, WorkingList& temp, ImportWork& work,
+void expand_insert(const Entity& e, const Document& doc, PathSink& out, ImportWork& work,
                    int depth) {
     const Tag* name = e.find(2);
     if (!name) return;
@@ -109,12 +108,13 @@ void expand_insert(const Entity& e, const Document& doc, WorkingList& temp, Impo
     // cost would otherwise multiply with the fan-out of self-referencing blocks.
     if (!block || depth + 1 > kMaxNestingDepth) return;
     WorkingList own;
+    PathSink own_sink(own);
     const bool keep_z = work.z_needed();
     {
         // What the block leaves out, it leaves out of every copy.
         const ImportWork::InsideReference inside(work, placement.copies(), placement.ocs.world);
         for (std::uint32_t index : block->entities) {
-            proc_entity(doc.entity(index), doc, own, work, depth + 1);
+            proc_entity(doc.entity(index), doc, own_sink, work, depth + 1);
         }
     }
     if (own.empty()) return;
@@ -124,7 +124,7 @@ void expand_insert(const Entity& e, const Document& doc, WorkingList& temp, Impo
             for (WorkingPath& path : own) {
                 WorkingPath copy = last ? std::move(path) : path;
                 place_copy(copy, placement, column, row, keep_z);
-                append(temp, std::move(copy), e, work);
+                append(out, std::move(copy), e, work);
             }
         }
     }
@@ -132,33 +132,32 @@ void expand_insert(const Entity& e, const Document& doc, WorkingList& temp, Impo
 
 }  // namespace
 
-void proc_entity(const Entity& e, const Document& doc, WorkingList& temp, ImportWork& work,
-                 int depth) {
+void proc_entity(const Entity& e, const Document& doc, PathSink& out, ImportWork& work, int depth) {
     if (depth > kMaxNestingDepth) return;
     work.visit(e);
     switch (kind_of(e)) {
         case Kind::insert:
-            expand_insert(e, doc, temp, work, depth);
+            expand_insert(e, doc, out, work, depth);
             break;
         case Kind::line:
-            append_line(temp, e, work);
+            append_line(out, e, work);
             break;
         case Kind::lwpolyline:
         case Kind::polyline:
-            append_polyline(temp, e, work);
+            append_polyline(out, e, work);
             break;
         case Kind::circle:
-            append_planar(temp, circle_points(e), true, e, work, 30);
+            append_planar(out, circle_points(e), true, e, work, 30);
             break;
         case Kind::arc:
-            append_planar(temp, arc_points(e, work.points_left()), false, e, work, 30);
+            append_planar(out, arc_points(e, work.points_left()), false, e, work, 30);
             break;
         case Kind::ellipse:
-            append_ellipse(temp, e, work);
+            append_ellipse(out, e, work);
             break;
         case Kind::spline: {
             std::vector<Point> pts = depth == 0 ? spline_points(e) : work.block_spline(e);
-            if (!pts.empty()) append(temp, std::move(pts), closed_flag(e), e, work);
+            if (!pts.empty()) append(out, std::move(pts), closed_flag(e), e, work);
             break;
         }
         case Kind::other:
@@ -174,30 +173,6 @@ void transf_in_place(std::vector<Point>& pts, double insert_x, double insert_y, 
         const double sx = p.x * x_scale, sy = p.y * y_scale;
         p = {sx * c - sy * s + insert_x, sx * s + sy * c + insert_y};
     }
-}
-
-PathList build_paths(WorkingList& temp) {
-    PathList result;
-    for (WorkingPath& entry : temp) {
-        // Merged in place: the kept points move forward over the dropped ones.
-        std::vector<Point>& pts = entry.points;
-        if (pts.empty()) continue;
-        std::size_t kept = 1;
-        for (std::size_t i = 1; i < pts.size(); ++i) {
-            const Point& last = pts[kept - 1];
-            const double dx = pts[i].x - last.x, dy = pts[i].y - last.y;
-            // hypot is never below the larger component, so only near points need it.
-            const bool far = std::fabs(dx) > 1e-9 || std::fabs(dy) > 1e-9;
-            if (far || std::hypot(dx, dy) > 1e-9) pts[kept++] = pts[i];
-        }
-        if (kept < 2) {
-            std::vector<Point>().swap(pts);
-            continue;
-        }
-        pts.resize(kept);
-        result.push_back(Path{std::move(pts), entry.closed});
-    }
-    return result;
 }
 
 }  // namespace dxfclean::dxf

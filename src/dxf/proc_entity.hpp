@@ -6,28 +6,23 @@
 
 #include "dxf/import_work.hpp"
 #include "dxf/insert_placement.hpp"
+#include "dxf/path_sink.hpp"
 #include "dxf/read/document.hpp"
 #include "dxf/read/entity.hpp"
 #include "model/geometry.hpp"
 
 namespace dxfclean::dxf {
 
-using WorkingList = std::vector<WorkingPath>;
-
 // Entities deeper than this below the model space are ignored.
 constexpr int kMaxNestingDepth = 10;
 
-// Appends what `e` contributes (zero or more pairs) to `temp`. `depth` is 0 in the model space
-// and one more inside each expanded block.
-void proc_entity(const Entity& e, const Document& doc, WorkingList& temp, ImportWork& work,
+// Adds what `e` contributes (zero or more paths) to `out`. `depth` is 0 in the model space and
+// one more inside each expanded block.
+void proc_entity(const Entity& e, const Document& doc, PathSink& out, ImportWork& work,
                  int depth = 0);
 
 // In place: the arithmetic of transf, without copying the points.
 void transf_in_place(std::vector<Point>& pts, double insert_x, double insert_y, double x_scale,
                      double y_scale, double rotation_rad);
-
-// The drawing from the working list: consecutive points closer than 1e-9 merged, paths of fewer
-// than two points dropped.
-PathList build_paths(WorkingList& temp);
 
 }  // namespace dxfclean::dxf

@@ -95,8 +95,9 @@ TEST(ExpansionEstimate, CountsWhatTheWalkCounts) {
         dxf::ImportWork work({});
         const dxf::ExpansionCount estimate = dxf::estimate_expansion(doc, work);
         dxf::WorkingList temp;
+        dxf::PathSink sink(temp);
         for (std::uint32_t index : doc.modelspace())
-            dxf::proc_entity(doc.entity(index), doc, temp, work, 0);
+            dxf::proc_entity(doc.entity(index), doc, sink, work, 0);
         EXPECT_EQ(estimate.visits, work.visits()) << c.what;
         EXPECT_EQ(estimate.points, work.points()) << c.what;
     }
