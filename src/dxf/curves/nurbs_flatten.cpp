@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/error.hpp"
-#include "model/primitives.hpp"
+#include "dxf/curves/near_chord.hpp"
 
 namespace dxfclean::dxf {
 
@@ -37,15 +37,16 @@ std::size_t last_index_at_or_below(const std::vector<double>& k, double u) {
 void insert_knot(std::vector<double>& knots, std::vector<HPoint>& ctrl, std::size_t p, double u) {
     const std::size_t s = last_index_at_or_below(knots, u);
     const std::size_t m = multiplicity(knots, u);
-    std::vector<HPoint> next(ctrl.size() + 1);
-    for (std::size_t i = 0; i + p <= s; ++i) next[i] = ctrl[i];
-    for (std::size_t i = s - m; i < ctrl.size(); ++i) next[i + 1] = ctrl[i];
-    for (std::size_t i = s - p + 1; i <= s - m; ++i) {
+    // In place: the points from s - m on move up one place, then the p - m new points
+    // s - m down to s - p + 1 are made from the top down, each from two not yet overwritten.
+    const HPoint moved = ctrl[s - m];
+    ctrl.insert(ctrl.begin() + static_cast<std::ptrdiff_t>(s - m), moved);
+    for (std::size_t k = 0; k < p - m; ++k) {
+        const std::size_t i = s - m - k;
         const double a = (u - knots[i]) / (knots[i + p] - knots[i]);
-        next[i] = lerp(ctrl[i - 1], ctrl[i], a);
+        ctrl[i] = lerp(ctrl[i - 1], ctrl[i], a);
     }
     knots.insert(knots.begin() + static_cast<std::ptrdiff_t>(s + 1), u);
-    ctrl = std::move(next);
 }
 
 // Every projected control point (those of weight 0 add nothing to the curve) within tol of the
@@ -55,17 +56,17 @@ bool is_flat(const HPoint* q, std::size_t count, double tol) {
     const Point b = project(q[count - 1]);
     if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y))
         return false;
+    const NearChord chord(a, b, tol);
     for (std::size_t i = 1; i + 1 < count; ++i) {
         if (q[i].w == 0) continue;
-        if (!(point2seg(project(q[i]), a, b) <= tol)) return false;
+        if (!chord.contains(project(q[i]))) return false;
     }
     return true;
 }
 
-// Splits the Bézier segment q at its parameter midpoint into left and right halves.
-void split_half(const HPoint* q, std::size_t count, HPoint* left, HPoint* right,
-                std::vector<HPoint>& work) {
-    work.assign(q, q + count);
+// Splits the Bézier segment in `work` (which it overwrites) at its parameter midpoint into left
+// and right halves.
+void split_half(HPoint* work, std::size_t count, HPoint* left, HPoint* right) {
     for (std::size_t r = 0; r < count; ++r) {
         left[r] = work[0];
         right[count - 1 - r] = work[count - 1 - r];
@@ -75,31 +76,38 @@ void split_half(const HPoint* q, std::size_t count, HPoint* left, HPoint* right,
 
 class Flattener {
   public:
+    // Pieces waiting to be tested: below the one being halved lies at most one right half of
+    // every depth above it, so kMaxDepth + 2 pieces are room enough.
     Flattener(std::size_t order, double tol, std::size_t max_points, std::vector<Point>& out)
-        : n_(order), tol_(tol), max_points_(max_points), out_(out) {}
+        : n_(order),
+          tol_(tol),
+          max_points_(max_points),
+          out_(out),
+          stack_((kMaxDepth + 2) * order),
+          piece_(order),
+          depth_(kMaxDepth + 2) {}
 
     // Appends the end points of the pieces of the Bézier segment q, start point excluded.
     void segment(const std::vector<HPoint>& q) {
-        stack_.assign(q.begin(), q.end());
-        depth_.assign(1, 0);
-        while (!depth_.empty()) {
-            const int depth = depth_.back();
-            depth_.pop_back();
-            const std::size_t top = stack_.size() - n_;
-            if (is_flat(&stack_[top], n_, tol_)) {
-                emit(project(stack_[top + n_ - 1]));
-                stack_.resize(top);
+        std::copy(q.begin(), q.end(), stack_.begin());
+        depth_[0] = 0;
+        std::size_t pieces = 1;
+        while (pieces > 0) {
+            --pieces;
+            HPoint* top = &stack_[pieces * n_];
+            const int depth = depth_[pieces];
+            if (is_flat(top, n_, tol_)) {
+                emit(project(top[n_ - 1]));
                 continue;
             }
             if (depth >= kMaxDepth)
                 throw Error(
                     "spline cannot be flattened within the distance: coordinates too large");
-            piece_.assign(stack_.begin() + static_cast<std::ptrdiff_t>(top), stack_.end());
-            stack_.resize(top + 2 * n_);
+            std::copy(top, top + n_, piece_.begin());
             // Right half below the left one so that the left half is taken first.
-            split_half(piece_.data(), n_, &stack_[top + n_], &stack_[top], work_);
-            depth_.push_back(depth + 1);
-            depth_.push_back(depth + 1);
+            split_half(piece_.data(), n_, top + n_, top);
+            depth_[pieces] = depth_[pieces + 1] = depth + 1;
+            pieces += 2;
         }
     }
 
@@ -124,7 +132,7 @@ class Flattener {
     double tol_;
     std::size_t max_points_;
     std::vector<Point>& out_;
-    std::vector<HPoint> stack_, piece_, work_;
+    std::vector<HPoint> stack_, piece_;
     std::vector<int> depth_;
 };
 
@@ -135,8 +143,13 @@ std::vector<HPoint> span_bezier(const Nurbs& c, std::size_t k) {
     const auto at = [](const auto& v, std::size_t i) {
         return v.begin() + static_cast<std::ptrdiff_t>(i);
     };
-    std::vector<double> knots(at(c.knots, k - p), at(c.knots, k + p + 2));
-    std::vector<HPoint> ctrl(at(c.control, k - p), at(c.control, k + 1));
+    // Room for the up to 2p insertions from the start.
+    std::vector<double> knots;
+    std::vector<HPoint> ctrl;
+    knots.reserve(4 * p + 2);
+    ctrl.reserve(3 * p + 1);
+    knots.assign(at(c.knots, k - p), at(c.knots, k + p + 2));
+    ctrl.assign(at(c.control, k - p), at(c.control, k + 1));
     const double a = c.knots[k], b = c.knots[k + 1];
     while (multiplicity(knots, a) < p) insert_knot(knots, ctrl, p, a);
     while (multiplicity(knots, b) < p) insert_knot(knots, ctrl, p, b);
