@@ -18,18 +18,6 @@ std::vector<std::size_t> tags_of(const Document& doc, std::uint32_t index, int c
     return out;
 }
 
-std::size_t count_of(const Document& doc, std::uint32_t index, int code) {
-    std::size_t n = 0;
-    const EntityRecord& r = doc.record(index);
-    for (std::size_t i = r.first_tag + 1; i < r.end_tag; ++i) n += doc.tags()[i].code == code;
-    return n;
-}
-
-// The count declared by `code`, when it is present and readable.
-bool declared(const Document& doc, const std::vector<std::size_t>& tags, std::int64_t& value) {
-    return !tags.empty() && tag_int(doc.tags()[tags.front()], doc.format(), value);
-}
-
 std::vector<std::size_t> joined(std::vector<std::size_t> a, const std::vector<std::size_t>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -68,67 +56,98 @@ void Auditor::check_entity(std::uint32_t index) {
 }
 
 void Auditor::check_lwpolyline(std::uint32_t index) {
-    const auto count = tags_of(doc_, index, 90);
-    const std::size_t vertices = count_of(doc_, index, 10);
+    // One pass finds both; the list of count tags is made only for an issue.
+    std::size_t vertices = 0;
+    const Tag* count = nullptr;
+    for (const Tag& tag : doc_.entity(index).tags()) {
+        if (tag.code == 10) ++vertices;
+        if (tag.code == 90 && !count) count = &tag;
+    }
     std::int64_t n;
-    if (declared(doc_, count, n) && n != static_cast<std::int64_t>(vertices)) {
+    if (count && tag_int(*count, doc_.format(), n) && n != static_cast<std::int64_t>(vertices)) {
         add(doc_.entity(index).describe() + ": declares " + std::to_string(n) +
                 " vertices, holds " + std::to_string(vertices),
-            count);
+            tags_of(doc_, index, 90));
     }
 }
 
 void Auditor::check_spline(std::uint32_t index) {
     const Entity e = doc_.entity(index);
-    const auto knots = tags_of(doc_, index, 40);
-    const auto weights = tags_of(doc_, index, 41);
-    const std::size_t controls = count_of(doc_, index, 10);
-    const std::size_t fits = count_of(doc_, index, 11);
+    // One pass: the counts, and the first tag of each of the groups 70 to 74 (flags, degree and
+    // the declared counts of knots, control points and fit points).
+    std::size_t knots = 0, weights = 0, controls = 0, fits = 0;
+    const Tag* first[5] = {};
+    for (const Tag& tag : e.tags()) {
+        switch (tag.code) {
+            case 10:
+                ++controls;
+                break;
+            case 11:
+                ++fits;
+                break;
+            case 40:
+                ++knots;
+                break;
+            case 41:
+                ++weights;
+                break;
+            case 70:
+            case 71:
+            case 72:
+            case 73:
+            case 74:
+                if (!first[tag.code - 70]) first[tag.code - 70] = &tag;
+                break;
+            default:
+                break;
+        }
+    }
+    const auto declared = [&](int code, std::int64_t& value) {
+        const Tag* tag = first[code - 70];
+        return tag && tag_int(*tag, doc_.format(), value);
+    };
     const struct {
         int code;
         std::size_t actual;
         const char* what;
-    } counts[] = {
-        {72, knots.size(), "knots"}, {73, controls, "control points"}, {74, fits, "fit points"}};
+    } counts[] = {{72, knots, "knots"}, {73, controls, "control points"}, {74, fits, "fit points"}};
     for (const auto& c : counts) {
-        const auto tag = tags_of(doc_, index, c.code);
         std::int64_t n;
-        if (declared(doc_, tag, n) && n != static_cast<std::int64_t>(c.actual)) {
+        if (declared(c.code, n) && n != static_cast<std::int64_t>(c.actual)) {
             add(e.describe() + ": declares " + std::to_string(n) + " " + c.what + ", holds " +
                     std::to_string(c.actual),
-                tag);
+                tags_of(doc_, index, c.code));
         }
     }
     std::int64_t degree = 3;
-    const auto degree_tag = tags_of(doc_, index, 71);
-    if (!degree_tag.empty() && !declared(doc_, degree_tag, degree)) return;
-    if (controls > 0 && !knots.empty()) {
+    if (first[71 - 70] && !declared(71, degree)) return;
+    if (controls > 0 && knots > 0) {
         bool decreasing = false;
         double previous = -std::numeric_limits<double>::infinity();
-        for (std::size_t t : knots) {
+        for (const Tag& tag : e.tags()) {
             double value;
-            if (tag_real(doc_.tags()[t], doc_.format(), value)) {
+            if (tag.code == 40 && tag_real(tag, doc_.format(), value)) {
                 decreasing = decreasing || value < previous;
                 previous = value;
             }
         }
-        const auto count = static_cast<std::int64_t>(knots.size());
+        const auto count = static_cast<std::int64_t>(knots);
         const auto expected = static_cast<std::int64_t>(controls) + degree + 1;
         // A closed curve may be stored in its periodic form, one knot more than control points.
         std::int64_t flags = 0;
-        const bool closed = declared(doc_, tags_of(doc_, index, 70), flags) && (flags & 3) != 0;
+        const bool closed = declared(70, flags) && (flags & 3) != 0;
         const bool periodic_form = closed && count == static_cast<std::int64_t>(controls) + 1;
         if ((count != expected && !periodic_form) || decreasing) {
-            add(e.describe() + ": " + std::to_string(knots.size()) + " knots" +
+            add(e.describe() + ": " + std::to_string(knots) + " knots" +
                     (decreasing ? " that decrease" : "") + " for " + std::to_string(controls) +
                     " control points of degree " + std::to_string(degree) + "; knots dropped",
-                joined(knots, tags_of(doc_, index, 72)));
+                joined(tags_of(doc_, index, 40), tags_of(doc_, index, 72)));
         }
     }
-    if (!weights.empty() && weights.size() != controls) {
-        add(e.describe() + ": " + std::to_string(weights.size()) + " weights for " +
+    if (weights > 0 && weights != controls) {
+        add(e.describe() + ": " + std::to_string(weights) + " weights for " +
                 std::to_string(controls) + " control points; weights dropped",
-            weights);
+            tags_of(doc_, index, 41));
     }
 }
 
