@@ -9,8 +9,8 @@
 
 #include "common/error.hpp"
 #include "dxf/bulge.hpp"
-#include "dxf/ocs.hpp"
 #include "dxf/curves/spline.hpp"
+#include "dxf/ocs.hpp"
 #include "dxf/read/tag_values.hpp"
 
 namespace dxfclean::dxf {
@@ -47,9 +47,11 @@ bool list_value(const Entity& e, const Tag& tag, double& value) {
 // none or it cannot be read), one per point, or none at all when no point has one.
 std::vector<Point> point_list(const Entity& e, int x_code, std::vector<double>* bulges = nullptr,
                               ExtrusionReader* extrusion = nullptr) {
-    std::vector<Point> pts;
-    bool y_pending = false;
     const std::span<const Tag> tags = e.tags();
+    std::vector<Point> pts;
+    pts.reserve(static_cast<std::size_t>(std::count_if(
+        tags.begin(), tags.end(), [x_code](const Tag& t) { return t.code == x_code; })));
+    bool y_pending = false;
     for (auto it = tags.begin(); it != tags.end(); ++it) {
         const Tag& tag = *it;
         if (tag.code != x_code && !(tag.code == x_code + 10 && y_pending)) {
@@ -238,9 +240,8 @@ std::vector<Point> circle_points(const Entity& e) {
         }
         return u;
     }();
-    std::vector<Point> pts;
-    pts.reserve(64);
-    for (const Point& u : unit) pts.push_back({cx + r * u.x, cy + r * u.y});
+    std::vector<Point> pts(unit.size());
+    for (std::size_t i = 0; i < unit.size(); ++i) pts[i] = {cx + r * unit[i].x, cy + r * unit[i].y};
     return pts;
 }
 

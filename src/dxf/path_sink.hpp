@@ -18,8 +18,8 @@ class PathSink {
     explicit PathSink(PathList& drawing) : drawing_(&drawing) {}
 
     // Into the drawing: consecutive points closer than 1e-9 merged, and nothing at all where
-    // fewer than two points remain.
-    void add(WorkingPath&& path);
+    // fewer than two points remain. False, adding nothing, where a point is not a finite number.
+    bool add(WorkingPath&& path);
 
   private:
     WorkingList* block_paths_ = nullptr;

@@ -15,13 +15,10 @@ namespace {
 
 void append(PathSink& out, WorkingPath path, const Entity& e, ImportWork& work) {
     work.add_points(path.points.size(), e);
-    for (const Point& p : path.points) {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
-            throw Error(e.doc().file_name() + ": " + e.describe() +
-                        ": its points are not finite numbers");
-        }
+    if (!out.add(std::move(path))) {
+        throw Error(e.doc().file_name() + ": " + e.describe() +
+                    ": its points are not finite numbers");
     }
-    out.add(std::move(path));
 }
 
 void append(PathSink& out, std::vector<Point> pts, bool closed, const Entity& e, ImportWork& work) {
