@@ -1,5 +1,7 @@
 #include "dxf/read/ascii_tokenizer.hpp"
 
+#include <algorithm>
+
 namespace dxfclean::dxf {
 
 AsciiTokenizer::AsciiTokenizer(std::string_view text, const std::string& file_name)
@@ -16,6 +18,15 @@ AsciiTokenizer::AsciiTokenizer(std::string_view text, const std::string& file_na
             break;
         }
     }
+}
+
+std::size_t AsciiTokenizer::estimated_tags() const {
+    constexpr std::size_t kSample = std::size_t{1} << 20;
+    const auto size = static_cast<std::size_t>(end_ - p_);
+    const std::size_t sample = std::min(size, kSample);
+    const auto lines = static_cast<std::size_t>(std::count(p_, p_ + sample, separator_)) + 1;
+    const std::size_t tags = sample == size ? lines / 2 + 1 : lines / 2 * (size / sample + 1);
+    return tags + tags / 8;
 }
 
 bool AsciiTokenizer::rest_is_blank() const {

@@ -3,6 +3,7 @@
 // line ends, padded codes, 999 comments anywhere, and a file that simply stops (a missing EOF or a
 // last tag without its value ends the data).
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -18,6 +19,10 @@ class AsciiTokenizer {
   public:
     // `text` starts after any byte-order mark; `file_name` names the file in error messages.
     AsciiTokenizer(std::string_view text, const std::string& file_name);
+
+    // About how many tags the text holds, from the line ends of its first megabyte; a little
+    // more rather than less.
+    std::size_t estimated_tags() const;
 
     // The next tag, or false at the end of the data. Throws dxfclean::Error for a code line that
     // holds no integer.
@@ -59,12 +64,30 @@ class AsciiTokenizer {
         return true;
     }
 
+    // The first separator from p on, or end_. Most lines are a few bytes long: eight of them
+    // are looked at in one step (a zero byte of word ^ separators marks the separator), which
+    // is cheaper than a call to memchr.
+    const char* find_separator(const char* p) const {
+        if constexpr (std::endian::native == std::endian::little) {
+            constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+            const std::uint64_t separators = kOnes * static_cast<unsigned char>(separator_);
+            for (; end_ - p >= 8; p += 8) {
+                std::uint64_t word;
+                std::memcpy(&word, p, sizeof word);
+                const std::uint64_t x = word ^ separators;
+                const std::uint64_t zero_bytes = (x - kOnes) & ~x & kHighs;
+                if (zero_bytes != 0) return p + std::countr_zero(zero_bytes) / 8;
+            }
+        }
+        const void* stop = std::memchr(p, separator_, static_cast<std::size_t>(end_ - p));
+        return stop ? static_cast<const char*>(stop) : end_;
+    }
+
     bool next_line(std::string_view& line) {
         if (p_ == end_) return false;
-        const char* stop = static_cast<const char*>(std::memchr(p_, separator_, end_ - p_));
         const char* begin = p_;
-        p_ = stop ? stop + 1 : end_;
-        if (!stop) stop = end_;
+        const char* stop = find_separator(p_);
+        p_ = stop == end_ ? end_ : stop + 1;
         ++line_;
         if (strip_leading_cr_ && begin < stop && *begin == '\r') ++begin;
         if (stop > begin && stop[-1] == '\r') --stop;

@@ -1,5 +1,6 @@
 #include "dxf/read/document_builder.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -28,6 +29,10 @@ bool version_uses_utf8(std::string_view version) {
 
 DocumentBuilder::DocumentBuilder(Document& doc, const std::string& file_name) : doc_(doc) {
     doc_.file_name_ = file_name;
+}
+
+void DocumentBuilder::reserve_tags(std::size_t count) {
+    doc_.tags_.reserve(std::min(count, kMaxTags));
 }
 
 bool DocumentBuilder::structure(const Tag& tag) {

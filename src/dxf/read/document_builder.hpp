@@ -19,6 +19,10 @@ class DocumentBuilder {
     void set_format(Format format) { doc_.format_ = format; }
     void set_utf8_mark() { utf8_mark_ = true; }
 
+    // Room for `count` tags from the start: the list of tags is most of the memory a read takes,
+    // and growing it would copy it and touch fresh pages again.
+    void reserve_tags(std::size_t count);
+
     // Takes the next tag; false once the EOF marker is reached.
     bool add(const Tag& tag) {
         if (tag.code == 0) return structure(tag);

@@ -39,6 +39,8 @@ Document build(ByteBuffer bytes, const std::string& name) {
         const bool one_byte = !(size > 23 && data[22] == 0 && data[23] == 0);
         builder.set_format(Format::binary);
         BinaryTokenizer tokenizer(all, kBinarySentinel.size(), one_byte);
+        // Most binary tags are a code and a double, ten bytes.
+        builder.reserve_tags(size / 8);
         run(tokenizer, builder);
     } else if (starts_with(data, size, kBinarySentinel.substr(0, 18))) {
         throw Error(name + ": the binary DXF signature is damaged (were its line ends converted?)");
@@ -48,6 +50,7 @@ Document build(ByteBuffer bytes, const std::string& name) {
         const bool mark = starts_with(data, size, kUtf8Mark);
         if (mark) builder.set_utf8_mark();
         AsciiTokenizer tokenizer(all.substr(mark ? kUtf8Mark.size() : 0), name);
+        builder.reserve_tags(tokenizer.estimated_tags());
         run(tokenizer, builder);
     }
     builder.finish(std::move(bytes));
