@@ -2,26 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "common/error.hpp"
-#include "dxf/curves/near_chord.hpp"
+#include "dxf/curves/bezier_halving.hpp"
 
 namespace dxfclean::dxf {
 
 namespace {
-
-// Halving a segment more often than this leaves nothing a double can tell apart; a curve that is
-// still not flat by then has coordinates too large to be flattened within the distance.
-constexpr int kMaxDepth = 56;
-
-HPoint lerp(const HPoint& a, const HPoint& b, double t) {
-    return {(1 - t) * a.x + t * b.x, (1 - t) * a.y + t * b.y, (1 - t) * a.w + t * b.w};
-}
-
-Point project(const HPoint& h) {
-    return {h.x / h.w, h.y / h.w};
-}
 
 std::size_t multiplicity(const std::vector<double>& k, double u) {
     const auto [lo, hi] = std::equal_range(k.begin(), k.end(), u);
@@ -49,67 +38,11 @@ void insert_knot(std::vector<double>& knots, std::vector<HPoint>& ctrl, std::siz
     knots.insert(knots.begin() + static_cast<std::ptrdiff_t>(s + 1), u);
 }
 
-// Every projected control point (those of weight 0 add nothing to the curve) within tol of the
-// chord from the first to the last.
-bool is_flat(const HPoint* q, std::size_t count, double tol) {
-    const Point a = project(q[0]);
-    const Point b = project(q[count - 1]);
-    if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y))
-        return false;
-    const NearChord chord(a, b, tol);
-    for (std::size_t i = 1; i + 1 < count; ++i) {
-        if (q[i].w == 0) continue;
-        if (!chord.contains(project(q[i]))) return false;
-    }
-    return true;
-}
-
-// Splits the Bézier segment in `work` (which it overwrites) at its parameter midpoint into left
-// and right halves.
-void split_half(HPoint* work, std::size_t count, HPoint* left, HPoint* right) {
-    for (std::size_t r = 0; r < count; ++r) {
-        left[r] = work[0];
-        right[count - 1 - r] = work[count - 1 - r];
-        for (std::size_t i = 0; i + 1 + r < count; ++i) work[i] = lerp(work[i], work[i + 1], 0.5);
-    }
-}
-
-class Flattener {
+// The points of the flattened curve: a span's start only where the curve jumps, no point twice
+// in a row, and no more than max_points.
+class FlatOutput {
   public:
-    // Pieces waiting to be tested: below the one being halved lies at most one right half of
-    // every depth above it, so kMaxDepth + 2 pieces are room enough.
-    Flattener(std::size_t order, double tol, std::size_t max_points, std::vector<Point>& out)
-        : n_(order),
-          tol_(tol),
-          max_points_(max_points),
-          out_(out),
-          stack_((kMaxDepth + 2) * order),
-          piece_(order),
-          depth_(kMaxDepth + 2) {}
-
-    // Appends the end points of the pieces of the Bézier segment q, start point excluded.
-    void segment(const std::vector<HPoint>& q) {
-        std::copy(q.begin(), q.end(), stack_.begin());
-        depth_[0] = 0;
-        std::size_t pieces = 1;
-        while (pieces > 0) {
-            --pieces;
-            HPoint* top = &stack_[pieces * n_];
-            const int depth = depth_[pieces];
-            if (is_flat(top, n_, tol_)) {
-                emit(project(top[n_ - 1]));
-                continue;
-            }
-            if (depth >= kMaxDepth)
-                throw Error(
-                    "spline cannot be flattened within the distance: coordinates too large");
-            std::copy(top, top + n_, piece_.begin());
-            // Right half below the left one so that the left half is taken first.
-            split_half(piece_.data(), n_, top + n_, top);
-            depth_[pieces] = depth_[pieces + 1] = depth + 1;
-            pieces += 2;
-        }
-    }
+    FlatOutput(double tol, std::size_t max_points) : tol_(tol), max_points_(max_points) {}
 
     // Start of a span: only a real jump (a discontinuous curve) adds a point; the rounding gap
     // between the end of one span and the start of the next does not.
@@ -127,13 +60,12 @@ class Flattener {
         out_.push_back(p);
     }
 
+    std::vector<Point> take() { return std::move(out_); }
+
   private:
-    std::size_t n_;
     double tol_;
     std::size_t max_points_;
-    std::vector<Point>& out_;
-    std::vector<HPoint> stack_, piece_;
-    std::vector<int> depth_;
+    std::vector<Point> out_;
 };
 
 }  // namespace
@@ -165,17 +97,29 @@ std::vector<Point> flatten_nurbs(const Nurbs& c, double max_distance, std::size_
     // Headroom for the rounding of the subdivided control points.
     const double tol = max_distance * 0.99;
     const auto p = static_cast<std::size_t>(c.degree);
-    std::vector<Point> out;
-    Flattener flattener(p + 1, tol, max_points, out);
+    FlatOutput out(tol, max_points);
+    const auto emit = [&out](const Point& q) { out.emit(q); };
+    std::optional<BezierHalving<Point>> plain;
+    std::optional<BezierHalving<HPoint>> rational;
+    std::vector<Point> plain_points(p + 1);
     for (std::size_t k = p; k < c.control.size(); ++k) {
         if (!(c.knots[k] < c.knots[k + 1])) continue;
         const std::vector<HPoint> bez = span_bezier(c, k);
         if (!(bez.front().w > 0) || !(bez.back().w > 0))
             throw Error("spline runs through a point at infinity (zero weight)");
-        flattener.start(project(bez.front()));
-        flattener.segment(bez);
+        out.start(project(bez.front()));
+        if (std::all_of(bez.begin(), bez.end(), [](const HPoint& h) { return h.w == 1; })) {
+            std::transform(bez.begin(), bez.end(), plain_points.begin(), [](const HPoint& h) {
+                return Point{h.x, h.y};
+            });
+            if (!plain) plain.emplace(p + 1, tol);
+            plain->run(plain_points.data(), emit);
+        } else {
+            if (!rational) rational.emplace(p + 1, tol);
+            rational->run(bez.data(), emit);
+        }
     }
-    return out;
+    return out.take();
 }
 
 }  // namespace dxfclean::dxf
