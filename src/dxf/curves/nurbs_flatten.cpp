@@ -70,23 +70,24 @@ class FlatOutput {
 
 }  // namespace
 
-std::vector<HPoint> span_bezier(const Nurbs& c, std::size_t k) {
-    const auto p = static_cast<std::size_t>(c.degree);
+SpanBezier::SpanBezier(const Nurbs& c) : c_(c), p_(static_cast<std::size_t>(c.degree)) {
+    // Room for the up to 2p insertions of a span.
+    knots_.reserve(4 * p_ + 2);
+    ctrl_.reserve(3 * p_ + 1);
+}
+
+std::span<const HPoint> SpanBezier::operator()(std::size_t k) {
+    const std::size_t p = p_;
     const auto at = [](const auto& v, std::size_t i) {
         return v.begin() + static_cast<std::ptrdiff_t>(i);
     };
-    // Room for the up to 2p insertions from the start.
-    std::vector<double> knots;
-    std::vector<HPoint> ctrl;
-    knots.reserve(4 * p + 2);
-    ctrl.reserve(3 * p + 1);
-    knots.assign(at(c.knots, k - p), at(c.knots, k + p + 2));
-    ctrl.assign(at(c.control, k - p), at(c.control, k + 1));
-    const double a = c.knots[k], b = c.knots[k + 1];
-    while (multiplicity(knots, a) < p) insert_knot(knots, ctrl, p, a);
-    while (multiplicity(knots, b) < p) insert_knot(knots, ctrl, p, b);
-    const std::size_t j = last_index_at_or_below(knots, a);
-    return {at(ctrl, j - p), at(ctrl, j + 1)};
+    knots_.assign(at(c_.knots, k - p), at(c_.knots, k + p + 2));
+    ctrl_.assign(at(c_.control, k - p), at(c_.control, k + 1));
+    const double a = c_.knots[k], b = c_.knots[k + 1];
+    while (multiplicity(knots_, a) < p) insert_knot(knots_, ctrl_, p, a);
+    while (multiplicity(knots_, b) < p) insert_knot(knots_, ctrl_, p, b);
+    const std::size_t j = last_index_at_or_below(knots_, a);
+    return std::span<const HPoint>(ctrl_).subspan(j - p, p + 1);
 }
 
 std::vector<Point> flatten_nurbs(const Nurbs& c, double max_distance, std::size_t max_points) {
@@ -102,9 +103,10 @@ std::vector<Point> flatten_nurbs(const Nurbs& c, double max_distance, std::size_
     std::optional<BezierHalving<Point>> plain;
     std::optional<BezierHalving<HPoint>> rational;
     std::vector<Point> plain_points(p + 1);
+    SpanBezier span_bezier(c);
     for (std::size_t k = p; k < c.control.size(); ++k) {
         if (!(c.knots[k] < c.knots[k + 1])) continue;
-        const std::vector<HPoint> bez = span_bezier(c, k);
+        const std::span<const HPoint> bez = span_bezier(k);
         if (!(bez.front().w > 0) || !(bez.back().w > 0))
             throw Error("spline runs through a point at infinity (zero weight)");
         out.start(project(bez.front()));

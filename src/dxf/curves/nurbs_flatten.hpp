@@ -6,14 +6,29 @@
 // control points, and the neighbourhood of a chord is convex, so the curve stays near the chord.
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "dxf/curves/nurbs.hpp"
 
 namespace dxfclean::dxf {
 
-// The p + 1 homogeneous Bézier control points of the non-empty knot span [knots[k], knots[k+1]).
-std::vector<HPoint> span_bezier(const Nurbs& c, std::size_t k);
+// The Bézier segments of a curve's knot spans, made one span after another in buffers that are
+// kept from span to span.
+class SpanBezier {
+  public:
+    explicit SpanBezier(const Nurbs& c);
+
+    // The p + 1 homogeneous Bézier control points of the non-empty knot span
+    // [knots[k], knots[k+1]), valid until the next call.
+    std::span<const HPoint> operator()(std::size_t k);
+
+  private:
+    const Nurbs& c_;
+    std::size_t p_;
+    std::vector<double> knots_;
+    std::vector<HPoint> ctrl_;
+};
 
 // Points from the curve's start to its end, each on the curve, with every chord within
 // `max_distance` of the curve and the curve within `max_distance` of the polyline. Throws
