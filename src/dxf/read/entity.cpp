@@ -9,18 +9,6 @@ std::string_view Entity::type() const {
     return trim(doc_->tags()[record().first_tag].value());
 }
 
-std::span<const Tag> Entity::tags() const {
-    const EntityRecord& r = record();
-    return doc_->tags().subspan(r.first_tag + 1, r.end_tag - r.first_tag - 1);
-}
-
-const Tag* Entity::find(int code) const {
-    for (const Tag& t : tags()) {
-        if (t.code == code) return &t;
-    }
-    return nullptr;
-}
-
 std::string Entity::handle() const {
     const Tag* t = find(5);
     if (!t) t = find(105);
@@ -35,10 +23,6 @@ std::string Entity::describe() const {
     out += doc_->position(doc_->tags()[record().first_tag]);
     out += ')';
     return out;
-}
-
-bool Entity::tag_real(const Tag& tag, double& out) const {
-    return dxf::tag_real(tag, doc_->format(), out);
 }
 
 void Entity::throw_not_a_number(const Tag& tag) const {

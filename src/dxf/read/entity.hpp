@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "dxf/read/document.hpp"
+#include "dxf/read/tag_values.hpp"
 #include "model/geometry.hpp"
 
 namespace dxfclean::dxf {
@@ -26,8 +27,16 @@ class Entity {
     EntityType known_type() const { return record().type; }
 
     // The attribute tags (the type tag left out).
-    std::span<const Tag> tags() const;
-    const Tag* find(int code) const;
+    std::span<const Tag> tags() const {
+        const EntityRecord& r = record();
+        return doc_->tags().subspan(r.first_tag + 1, r.end_tag - r.first_tag - 1);
+    }
+    const Tag* find(int code) const {
+        for (const Tag& t : tags()) {
+            if (t.code == code) return &t;
+        }
+        return nullptr;
+    }
 
     std::uint32_t child_count() const { return record().child_count; }
     Entity child(std::uint32_t i) const { return Entity(*doc_, index_ + 1 + i); }
@@ -45,7 +54,9 @@ class Entity {
     std::optional<std::string> text(int code) const;
 
     // The number of one tag; false when it holds none.
-    bool tag_real(const Tag& tag, double& out) const;
+    bool tag_real(const Tag& tag, double& out) const {
+        return dxf::tag_real(tag, doc_->format(), out);
+    }
     [[noreturn]] void throw_not_a_number(const Tag& tag) const;
 
   private:

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <limits>
 
-#include "dxf/read/plain_decimal.hpp"
 #include "dxf/text/utf8.hpp"
 
 namespace dxfclean::dxf {
@@ -94,7 +93,7 @@ bool parse_group_code(std::string_view text, std::int32_t& code) {
            code != kRemovedCode;
 }
 
-bool parse_real_text(std::string_view text, double& out) {
+bool parse_any_real_text(std::string_view text, double& out) {
     text = trim(text);
     std::string_view digits = text;
     if (!digits.empty() && digits.front() == '+') {
@@ -129,9 +128,8 @@ bool parse_int_text(std::string_view text, std::int64_t& out) {
     return true;
 }
 
-bool tag_real(const Tag& tag, Format format, double& out) {
-    if (format == Format::binary && value_type(tag.code) != ValueType::string)
-        return binary_number(tag, out);
+bool binary_tag_real(const Tag& tag, double& out) {
+    if (value_type(tag.code) != ValueType::string) return binary_number(tag, out);
     return parse_real_text(tag.value(), out);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "dxf/read/plain_decimal.hpp"
 #include "dxf/read/tag.hpp"
 
 namespace dxfclean::dxf {
@@ -27,13 +28,20 @@ bool parse_group_code(std::string_view text, std::int32_t& code);
 
 // A real number; values too large for a double become +-infinity, too small ones +-0 (callers
 // decide what a non-finite number means). False when the text is no number.
-bool parse_real_text(std::string_view text, double& out);
+bool parse_any_real_text(std::string_view text, double& out);
+inline bool parse_real_text(std::string_view text, double& out) {
+    // Nearly every value is a plain decimal, read here without trimming or looking for a sign.
+    return read_plain_decimal(text, out) || parse_any_real_text(text, out);
+}
 
 // An integer, also when written as a real with an integral value ("4.0", "1e3").
 bool parse_int_text(std::string_view text, std::int64_t& out);
 
 // The value of `tag` as a number, whatever its storage in the file.
-bool tag_real(const Tag& tag, Format format, double& out);
+bool binary_tag_real(const Tag& tag, double& out);
+inline bool tag_real(const Tag& tag, Format format, double& out) {
+    return format == Format::ascii ? parse_real_text(tag.value(), out) : binary_tag_real(tag, out);
+}
 bool tag_int(const Tag& tag, Format format, std::int64_t& out);
 
 // The value as the file holds it, for strings (binary numbers give their raw bytes).
