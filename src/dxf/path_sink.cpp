@@ -11,6 +11,13 @@ bool finite(const Point& p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
+// Whether p stays after `last`: farther than 1e-9. hypot is never below the larger component, so
+// only near points need it.
+bool apart(const Point& p, const Point& last) {
+    const double dx = p.x - last.x, dy = p.y - last.y;
+    return std::fabs(dx) > 1e-9 || std::fabs(dy) > 1e-9 || std::hypot(dx, dy) > 1e-9;
+}
+
 }  // namespace
 
 bool PathSink::add(WorkingPath&& path) {
@@ -21,22 +28,21 @@ bool PathSink::add(WorkingPath&& path) {
         return true;
     }
     // One pass checks every point and merges near ones in place: the kept points move forward
-    // over the dropped ones.
+    // over the dropped ones. Up to the first near point, which most paths never have, nothing
+    // moves.
     if (pts.empty()) return true;
     Point* const data = pts.data();
-    Point last = data[0];
-    if (!finite(last)) return false;
-    std::size_t kept = 1;
-    for (std::size_t i = 1; i < pts.size(); ++i) {
-        const Point p = data[i];
-        if (!finite(p)) return false;
-        const double dx = p.x - last.x, dy = p.y - last.y;
-        // hypot is never below the larger component, so only near points need it.
-        const bool far = std::fabs(dx) > 1e-9 || std::fabs(dy) > 1e-9;
-        if (far || std::hypot(dx, dy) > 1e-9) {
-            data[kept++] = p;
-            last = p;
-        }
+    const std::size_t n = pts.size();
+    if (!finite(data[0])) return false;
+    std::size_t i = 1;
+    for (; i < n; ++i) {
+        if (!finite(data[i])) return false;
+        if (!apart(data[i], data[i - 1])) break;
+    }
+    std::size_t kept = i;
+    for (; i < n; ++i) {
+        if (!finite(data[i])) return false;
+        if (apart(data[i], data[kept - 1])) data[kept++] = data[i];
     }
     if (kept < 2) return true;
     pts.resize(kept);

@@ -47,6 +47,14 @@ TEST(Import, PointMergingAndShortPaths) {
         {"1.1e-9 apart kept", lwpolyline({{"0", "0"}, {"1.1e-9", "0"}}), {2}},
         {"diagonal 1e-9 merged", lwpolyline({{"0", "0"}, {"6e-10", "8e-10"}, {"1", "1"}}), {2}},
         {"all vertices merged", lwpolyline({{"5", "5"}, {"5", "5"}, {"5", "5"}}), {}},
+        {"near points measured from the last one kept",
+         lwpolyline({{"0", "0"},
+                     {"1", "0"},
+                     {"1.0000000006", "0"},
+                     {"1.0000000012", "0"},
+                     {"1.0000000018", "0"},
+                     {"2", "0"}}),
+         {4}},
         {"no vertex", lwpolyline({}), {}},
     };
     for (const Case& c : cases) {
