@@ -21,7 +21,7 @@ AsciiTokenizer::AsciiTokenizer(std::string_view text, const std::string& file_na
 }
 
 std::size_t AsciiTokenizer::estimated_tags() const {
-    constexpr std::size_t kSample = std::size_t{1} << 20;
+    constexpr std::size_t kSample = std::size_t{1} << 18;
     const auto size = static_cast<std::size_t>(end_ - p_);
     const std::size_t sample = std::min(size, kSample);
     const auto lines = static_cast<std::size_t>(std::count(p_, p_ + sample, separator_)) + 1;

@@ -20,7 +20,7 @@ class AsciiTokenizer {
     // `text` starts after any byte-order mark; `file_name` names the file in error messages.
     AsciiTokenizer(std::string_view text, const std::string& file_name);
 
-    // About how many tags the text holds, from the line ends of its first megabyte; a little
+    // About how many tags the text holds, from the line ends of its first 256 kB; a little
     // more rather than less.
     std::size_t estimated_tags() const;
 
