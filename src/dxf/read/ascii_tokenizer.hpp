@@ -28,12 +28,14 @@ class AsciiTokenizer {
     // holds no integer.
     bool next(Tag& tag) {
         for (;;) {
-            std::string_view code_text;
-            if (!next_line(code_text)) return false;
             std::int32_t code;
-            if (!plain_group_code(code_text, code) && !parse_group_code(code_text, code)) {
-                if (trim(code_text).empty() && rest_is_blank()) return false;
-                bad_code_line(code_text);
+            if (!plain_code_line(code)) {
+                std::string_view code_text;
+                if (!next_line(code_text)) return false;
+                if (!parse_group_code(code_text, code)) {
+                    if (trim(code_text).empty() && rest_is_blank()) return false;
+                    bad_code_line(code_text);
+                }
             }
             std::string_view value;
             if (!next_line(value)) return false;
@@ -48,18 +50,26 @@ class AsciiTokenizer {
     }
 
   private:
-    // The usual spelling of a code line, right-aligned digits ("  0", " 10", "330"), read
-    // without the general parser, which takes any padding and sign.
-    static bool plain_group_code(std::string_view text, std::int32_t& code) {
-        std::size_t i = 0;
-        while (i < text.size() && text[i] == ' ') ++i;
-        if (i == text.size() || text.size() - i > 4) return false;
+    // The usual spelling of a code line, read in place: right-aligned digits ("  0", " 10",
+    // "330", at most four), then the line end (a CR before an LF allowed). Anything else, and a
+    // last line without its end, is left to next_line and the general parser, which takes any
+    // padding and sign.
+    bool plain_code_line(std::int32_t& code) {
+        const char* p = p_;
+        if (strip_leading_cr_ && p != end_ && *p == '\r') ++p;
+        while (p != end_ && *p == ' ') ++p;
+        const char* digits = p;
         std::int32_t value = 0;
-        for (; i < text.size(); ++i) {
-            const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
-            if (digit > 9) return false;
+        for (; p != end_ && p - digits < 4; ++p) {
+            const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+            if (digit > 9) break;
             value = value * 10 + static_cast<std::int32_t>(digit);
         }
+        if (p == digits) return false;
+        if (separator_ == '\n' && p != end_ && *p == '\r') ++p;
+        if (p == end_ || *p != separator_) return false;
+        p_ = p + 1;
+        ++line_;
         code = value;
         return true;
     }
