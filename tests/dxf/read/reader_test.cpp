@@ -81,6 +81,12 @@ TEST(Reader, AcceptsTheSpellingsRealFilesUse) {
                      return std::string(3 - std::min<std::size_t>(3, code.size()), ' ') + code +
                             "\n  " + value + " \t\n";
                  })},
+        {"zero-padded codes, a blank after them",
+         rewrite(base,
+                 [](std::size_t i, const std::string& code, const std::string& value) {
+                     return std::string(5 - std::min<std::size_t>(5, code.size()), '0') + code +
+                            (i % 2 ? " " : "") + "\n" + value + "\n";
+                 })},
         {"comments everywhere",
          rewrite(base,
                  [](std::size_t i, const std::string& code, const std::string& value) {
