@@ -49,8 +49,10 @@ std::vector<Point> point_list(const Entity& e, int x_code, std::vector<double>* 
                               ExtrusionReader* extrusion = nullptr) {
     const std::span<const Tag> tags = e.tags();
     std::vector<Point> pts;
-    pts.reserve(static_cast<std::size_t>(std::count_if(
-        tags.begin(), tags.end(), [x_code](const Tag& t) { return t.code == x_code; })));
+    pts.reserve(x_code == 10 ? e.point_tags()
+                             : static_cast<std::size_t>(std::count_if(
+                                   tags.begin(), tags.end(),
+                                   [x_code](const Tag& t) { return t.code == x_code; })));
     bool y_pending = false;
     for (auto it = tags.begin(); it != tags.end(); ++it) {
         const Tag& tag = *it;
@@ -285,7 +287,7 @@ std::vector<Point> spline_points(const Entity& e) {
     data.periodic = (flags_of(e) & 2) != 0;
     // Flattening needs the whole definition: a list cut short by an unreadable value is no curve.
     const bool complete = spline_parameters(e, data) &&
-                          data.control_points.size() == count_code(e, 10) &&
+                          data.control_points.size() == e.point_tags() &&
                           data.fit_points.size() == count_code(e, 11);
     std::vector<Point> pts = complete ? flattened(data) : std::vector<Point>{};
     if (pts.empty()) pts = data.control_points;

@@ -56,17 +56,14 @@ void Auditor::check_entity(std::uint32_t index) {
 }
 
 void Auditor::check_lwpolyline(std::uint32_t index) {
-    // One pass finds both; the list of count tags is made only for an issue.
-    std::size_t vertices = 0;
-    const Tag* count = nullptr;
-    for (const Tag& tag : doc_.entity(index).tags()) {
-        if (tag.code == 10) ++vertices;
-        if (tag.code == 90 && !count) count = &tag;
-    }
+    // The vertices were counted when read; the list of count tags is made only for an issue.
+    const Entity e = doc_.entity(index);
+    const std::size_t vertices = e.point_tags();
+    const Tag* count = e.find(90);
     std::int64_t n;
     if (count && tag_int(*count, doc_.format(), n) && n != static_cast<std::int64_t>(vertices)) {
-        add(doc_.entity(index).describe() + ": declares " + std::to_string(n) +
-                " vertices, holds " + std::to_string(vertices),
+        add(e.describe() + ": declares " + std::to_string(n) + " vertices, holds " +
+                std::to_string(vertices),
             tags_of(doc_, index, 90));
     }
 }
@@ -74,14 +71,13 @@ void Auditor::check_lwpolyline(std::uint32_t index) {
 void Auditor::check_spline(std::uint32_t index) {
     const Entity e = doc_.entity(index);
     // One pass: the counts, and the first tag of each of the groups 70 to 74 (flags, degree and
-    // the declared counts of knots, control points and fit points).
-    std::size_t knots = 0, weights = 0, controls = 0, fits = 0;
+    // the declared counts of knots, control points and fit points); the control points were
+    // counted when read.
+    const std::size_t controls = e.point_tags();
+    std::size_t knots = 0, weights = 0, fits = 0;
     const Tag* first[5] = {};
     for (const Tag& tag : e.tags()) {
         switch (tag.code) {
-            case 10:
-                ++controls;
-                break;
             case 11:
                 ++fits;
                 break;

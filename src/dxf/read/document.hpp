@@ -26,6 +26,10 @@ struct EntityRecord {
     std::uint32_t first_tag = 0;
     std::uint32_t end_tag = 0;
     std::uint32_t child_count = 0;
+    // Tags of group 10, counted as they are read: the vertices of an LWPOLYLINE, the control
+    // points of a SPLINE, which the audit and the walk would otherwise count in a pass of their
+    // own.
+    std::uint32_t point_tags = 0;
     EntityType type = EntityType::other;
     bool paper_space = false;  // group 67 = 1
 };

@@ -156,7 +156,10 @@ void DocumentBuilder::base_point(const Tag& tag) {
 void DocumentBuilder::close_entity() {
     if (!storing_) return;
     if (doc_.tags_.size() > kMaxTags) throw Error(doc_.file_name() + ": too many tags in one file");
-    doc_.entities_[current_].end_tag = static_cast<std::uint32_t>(doc_.tags_.size());
+    EntityRecord& record = doc_.entities_[current_];
+    record.end_tag = static_cast<std::uint32_t>(doc_.tags_.size());
+    record.point_tags = point_tags_;
+    point_tags_ = 0;
     storing_ = false;
 }
 

@@ -28,6 +28,7 @@ class DocumentBuilder {
         if (tag.code == 0) return structure(tag);
         if (storing_) {
             doc_.tags_.push_back(tag);
+            if (tag.code == 10) ++point_tags_;
             if (tag.code == 67) mark_paper_space(tag);
             return true;
         }
@@ -55,6 +56,7 @@ class DocumentBuilder {
     Section section_ = Section::none;
     bool awaiting_section_name_ = false;
     bool storing_ = false;
+    std::uint32_t point_tags_ = 0;  // of the entity being stored
     bool in_block_ = false;
     bool in_block_header_ = false;
     bool utf8_mark_ = false;

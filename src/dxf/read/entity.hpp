@@ -39,6 +39,8 @@ class Entity {
     }
 
     std::uint32_t child_count() const { return record().child_count; }
+    // The number of its tags of group 10, as read.
+    std::uint32_t point_tags() const { return record().point_tags; }
     Entity child(std::uint32_t i) const { return Entity(*doc_, index_ + 1 + i); }
 
     // Handle (group 5, or 105), "" when there is none.
