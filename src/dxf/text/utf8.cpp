@@ -84,6 +84,13 @@ std::string fold_case(std::string_view text) {
     out.reserve(text.size());
     std::size_t pos = 0;
     while (pos < text.size()) {
+        // ASCII, nearly every block name: the byte itself, A to Z lowered.
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        if (byte < 0x80) {
+            out += static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + 0x20 : byte);
+            ++pos;
+            continue;
+        }
         const auto cp = next_code_point(text, pos);
         if (!cp) {
             out += text[pos++];  // not UTF-8: keep the byte, the name still compares consistently
