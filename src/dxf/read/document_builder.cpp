@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <new>
 
 #include "common/error.hpp"
 #include "dxf/read/tag_values.hpp"
@@ -32,7 +33,11 @@ DocumentBuilder::DocumentBuilder(Document& doc, const std::string& file_name) : 
 }
 
 void DocumentBuilder::reserve_tags(std::size_t count) {
-    doc_.tags_.reserve(std::min(count, kMaxTags));
+    try {
+        doc_.tags_.reserve(std::min(count, kMaxTags));
+    } catch (const std::bad_alloc&) {
+        // Only a hint: an estimate the system cannot grant leaves the list to grow as it goes.
+    }
 }
 
 bool DocumentBuilder::structure(const Tag& tag) {
