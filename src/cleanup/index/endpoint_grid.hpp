@@ -27,7 +27,6 @@ class EndpointGrid {
     // A path set aside is not found until it is put back.
     void set_aside(std::size_t j) { taken_by_[j] = set_aside_mark; }
     void put_back(std::size_t j) { taken_by_[j] = free_mark; }
-    bool is_free(std::size_t j) const { return taken_by_[j] == free_mark; }
 
     // The free path whose end lies within tol of target; among near ties the one that continues
     // chain_dir most straightly. `chain` names the chain searching for it.
