@@ -71,10 +71,11 @@ struct ChainResult {
     bool drop_last = false;  // closing an unedited chain whose ends coincide
 };
 
-// Closes a chain whose ends meet within tol, unless it runs like an arc.
-void close_if_ends_meet(const std::vector<Point>& pts, double tol, ChainResult& out) {
+// Closes a chain whose ends (first, last) meet within tol, unless it runs like an arc.
+void close_if_ends_meet(const std::vector<Point>& pts, const Point& first, const Point& last,
+                        double tol, ChainResult& out) {
     if (pts.size() < 3) return;
-    const double d = std::hypot(pts.front().x - pts.back().x, pts.front().y - pts.back().y);
+    const double d = std::hypot(first.x - last.x, first.y - last.y);
     if (!(d <= tol)) return;
     if (d > 1e-9 && polyline_len(pts) > 5 * d && is_arc(pts)) return;
     out.drop_last = d < 1e-9 && pts.size() > 3;
@@ -143,14 +144,23 @@ class JoiningRound {
         bool ended = false;
         for (std::size_t attempt = 0; attempt < open_.size(); ++attempt) {
             std::optional<Point> chain_dir;
+            Point end;
             const std::size_t n = chain.size();
-            if (n >= 2) {
-                const Point& end = prepend ? chain[0] : chain[n - 1];
-                const Point& inner = prepend ? chain[1] : chain[n - 2];
-                chain_dir = Point{end.x - inner.x, end.y - inner.y};
+            if (!chain.edited()) {
+                // Still the seed path, whose ends the grid holds: a path that joins nothing is
+                // not read again, which on a large drawing would miss the caches a second time.
+                const EndpointGrid::Ends& e = grid_.ends(seed);
+                end = prepend ? e.first : e.last;
+                const Point& inner = prepend ? e.second : e.before_last;
+                if (n >= 2) chain_dir = Point{end.x - inner.x, end.y - inner.y};
+            } else {
+                end = prepend ? chain.front() : chain.back();
+                if (n >= 2) {
+                    const Point& inner = prepend ? chain[1] : chain[n - 2];
+                    chain_dir = Point{end.x - inner.x, end.y - inner.y};
+                }
             }
-            const auto next =
-                grid_.find_nearest(prepend ? chain.front() : chain.back(), chain_dir, seed);
+            const auto next = grid_.find_nearest(end, chain_dir, seed);
             if (!next.index) {
                 ended = true;
                 for (std::size_t other : grid_.chains_met()) active_[seed] = active_[other] = 1;
@@ -197,12 +207,14 @@ class JoiningRound {
         ChainResult result;
         result.seed = seed;
         if (!chain.edited()) {
-            close_if_ends_meet(*open_pts_[seed], tol_, result);
+            const EndpointGrid::Ends& e = grid_.ends(seed);
+            close_if_ends_meet(*open_pts_[seed], e.first, e.last, tol_, result);
             return result;
         }
         result.points = chain.take();
         result.edited = true;
-        close_if_ends_meet(result.points, tol_, result);
+        close_if_ends_meet(result.points, result.points.front(), result.points.back(), tol_,
+                           result);
         if (result.drop_last) result.points.pop_back(), result.drop_last = false;
         return result;
     }

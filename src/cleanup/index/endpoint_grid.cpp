@@ -16,11 +16,11 @@ EndpointGrid::EndpointGrid(std::vector<const std::vector<Point>*> open, double t
     ends_.reserve(open.size());
     for (const auto* p : open) {
         if (has_end_cells(*p))
-            ends_.push_back({p->front(), (*p)[1], p->back(), true, true});
+            ends_.push_back({p->front(), (*p)[1], p->end()[-2], p->back(), true, true});
         else if (!p->empty())
-            ends_.push_back({p->front(), p->front(), p->front(), true, false});
+            ends_.push_back({p->front(), p->front(), p->front(), p->front(), true, false});
         else
-            ends_.push_back({Point{}, Point{}, Point{}, false, false});
+            ends_.push_back({Point{}, Point{}, Point{}, Point{}, false, false});
     }
     // Paths never leave the grid, so its cells are known from the start.
     std::vector<CellKey> keys;

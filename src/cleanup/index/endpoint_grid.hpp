@@ -18,6 +18,15 @@ struct Nearest {
 
 class EndpointGrid {
   public:
+    // The ends of an open path, read without following its point vector. A path of one point
+    // has all four at that point.
+    struct Ends {
+        Point first, second, before_last, last;
+        // Paths of at least 2 points are filed by the end-point rule and can be found. A path of
+        // one point is filed under its cell too, but only so that searches meet it once taken.
+        bool filed, findable;
+    };
+
     // open[j] is the point sequence of open path j, filed by the end-point rule (EndCells).
     EndpointGrid(std::vector<const std::vector<Point>*> open, double tol);
 
@@ -37,6 +46,7 @@ class EndpointGrid {
     const std::vector<std::size_t>& chains_met() const { return chains_met_; }
     // The chain a path was taken into (a seed takes itself).
     std::size_t taker(std::size_t j) const { return taken_by_[j]; }
+    const Ends& ends(std::size_t j) const { return ends_[j]; }
 
   private:
     struct Candidate {
@@ -44,13 +54,6 @@ class EndpointGrid {
         bool reversed;
         double dist;
         int met = 0;  // neighbour_rank of the first neighbouring cell the path is filed under
-    };
-    // The ends of an open path, read without following its point vector.
-    struct Ends {
-        Point first, second, last;
-        // Paths of at least 2 points are filed by the end-point rule and can be found. A path of
-        // one point is filed under its cell too, but only so that searches meet it once taken.
-        bool filed, findable;
     };
     // A cell holds ascending indices, so it is visited in ascending index order. Most cells hold
     // one or two ends, kept in the table's slot itself; larger ones move to a separate list.
