@@ -22,16 +22,20 @@ EndpointGrid::EndpointGrid(std::vector<const std::vector<Point>*> open, double t
         else
             ends_.push_back({Point{}, Point{}, Point{}, Point{}, false, false});
     }
-    // Paths never leave the grid, so its cells are known from the start.
+    // Paths never leave the grid, so its cells are known from the start, and each path is
+    // filed as its cell is made. Paths come in ascending order, as a cell keeps them.
     std::vector<CellKey> keys;
+    std::vector<std::uint32_t> filed;
     keys.reserve(ends_.size() * 2);
-    for (const Ends& e : ends_)
-        if (e.filed)
-            end_cells(e.first, e.last, cell_size_).for_each([&](const CellKey& k) {
+    filed.reserve(ends_.size() * 2);
+    for (std::size_t j = 0; j < ends_.size(); ++j)
+        if (ends_[j].filed)
+            end_cells(ends_[j].first, ends_[j].last, cell_size_).for_each([&](const CellKey& k) {
                 keys.push_back(k);
+                filed.push_back(static_cast<std::uint32_t>(j));
             });
-    cells_.build(keys, CellEnds{});
-    for (std::size_t j = 0; j < open.size(); ++j) add(j);
+    cells_.build(keys, CellEnds{},
+                 [&](std::size_t n, CellEnds& cell) { insert_into(cell, filed[n]); });
 }
 
 void EndpointGrid::insert_into(CellEnds& s, std::uint32_t id) {
@@ -64,15 +68,6 @@ void EndpointGrid::for_each_in(const CellEnds& s, Fn&& fn) const {
         return;
     }
     for (std::uint32_t k = 0; k < s.n; ++k) fn(s.items[k]);
-}
-
-void EndpointGrid::add(std::size_t j) {
-    const Ends& e = ends_[j];
-    if (!e.filed) return;
-    const auto id = static_cast<std::uint32_t>(j);
-    end_cells(e.first, e.last, cell_size_).for_each([&](const CellKey& key) {
-        insert_into(*cells_.find(key), id);
-    });
 }
 
 Nearest EndpointGrid::find_nearest(const Point& target, const std::optional<Point>& chain_dir,

@@ -64,7 +64,6 @@ class EndpointGrid {
         bool is_vacant() const { return n == 0xFFFFFFFF; }
     };
     static constexpr std::uint32_t free_mark = 0xFFFFFFFF, set_aside_mark = 0xFFFFFFFE;
-    void add(std::size_t j);
     void insert_into(CellEnds& s, std::uint32_t id);
     template <class Fn>
     void for_each_in(const CellEnds& s, Fn&& fn) const;

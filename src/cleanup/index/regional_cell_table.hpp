@@ -25,8 +25,14 @@ template <class Value>
 class RegionalCellTable {
   public:
     // Files every cell of `keys` (repeats allowed) with the value `fresh`, which must not be the
-    // vacant value. Only these cells are ever found.
+    // vacant value. Only these cells are ever found. on_filed(i, value) is called for each key
+    // in its order, with its cell's value, while that slot is still in the caches: filling the
+    // values afterwards by lookups would read the whole table a second time.
     void build(const std::vector<CellKey>& keys, const Value& fresh) {
+        build(keys, fresh, [](std::size_t, Value&) {});
+    }
+    template <class OnFiled>
+    void build(const std::vector<CellKey>& keys, const Value& fresh, OnFiled&& on_filed) {
         plan_regions(keys);
         std::vector<std::size_t> count(runs_.size(), 0);
         for (const CellKey& k : keys) ++count[region_of(k)];
@@ -38,15 +44,16 @@ class RegionalCellTable {
             total += cap;
         }
         slots_.assign(total, Slot{});
-        for (const CellKey& k : keys) {
+        for (std::size_t n = 0; n < keys.size(); ++n) {
+            const CellKey& k = keys[n];
             const Run& run = runs_[region_of(k)];
             for (std::size_t i = cell_hash(k.ix, k.iy) & run.mask;; i = (i + 1) & run.mask) {
                 Slot& s = slots_[run.offset + i];
-                if (Vacancy::is_vacant(s.value)) {
-                    s = {k, fresh};
+                if (Vacancy::is_vacant(s.value)) s = {k, fresh};
+                if (s.key == k) {
+                    on_filed(n, s.value);
                     break;
                 }
-                if (s.key == k) break;
             }
         }
     }
