@@ -106,11 +106,11 @@ class JoiningRound {
             if (used_[i]) continue;
             used_[i] = 1;
             grid_.take(i, i);
-            Chain chain(*open_pts_[i]);
+            chain_.reset(*open_pts_[i]);
             CrossingTests crossing(paths_, all_open_, scale_, always_index_);
-            extend(chain, i, crossing, false);
-            extend(chain, i, crossing, true);
-            out.push_back(finish(chain, i));
+            extend(chain_, i, crossing, false);
+            extend(chain_, i, crossing, true);
+            out.push_back(finish(chain_, i));
         }
         return out;
     }
@@ -226,6 +226,7 @@ class JoiningRound {
     bool always_index_;
     std::vector<const std::vector<Point>*> open_pts_;
     EndpointGrid grid_;
+    Chain chain_;  // the chain being grown, reset for each seed
     std::vector<char> used_;
     std::unique_ptr<detail::CrossingScale> scale_;
     std::vector<Point> piece_;

@@ -11,7 +11,17 @@ namespace dxfclean::cleanup::detail {
 
 class Chain {
   public:
+    Chain() = default;  // no seed yet: reset before use
     explicit Chain(const std::vector<Point>& seed) : seed_(&seed) {}
+
+    // Starts over from another seed. The buffers keep their room, so that a round which grows
+    // one chain after another does not allocate and free them for every chain.
+    void reset(const std::vector<Point>& seed) {
+        seed_ = &seed;
+        edited_ = false;
+        front_.clear();
+        back_.clear();
+    }
 
     std::size_t size() const { return edited_ ? front_.size() + back_.size() : seed_->size(); }
     bool edited() const { return edited_; }
@@ -52,11 +62,11 @@ class Chain {
   private:
     void edit() {
         if (edited_) return;
-        back_ = *seed_;
+        back_.assign(seed_->begin(), seed_->end());
         edited_ = true;
     }
 
-    const std::vector<Point>* seed_;
+    const std::vector<Point>* seed_ = nullptr;
     bool edited_ = false;
     std::vector<Point> front_;  // prepended points, nearest to the old start first
     std::vector<Point> back_;

@@ -57,8 +57,9 @@ TEST(RegionalCellTable, FindsExactlyTheFiledCells) {
             EXPECT_EQ(table.find(k)->n, (filed[{k.ix, k.iy}])) << c.name;
             for (const auto& [dx, dy] : {std::pair{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {3, 2}}) {
                 const CellKey beside{k.ix + (k.ix > 0 ? -dx : dx), k.iy + (k.iy > 0 ? -dy : dy)};
-                if (!filed.count({beside.ix, beside.iy}))
+                if (!filed.count({beside.ix, beside.iy})) {
                     EXPECT_EQ(table.find(beside), nullptr) << c.name;
+                }
             }
         }
         EXPECT_EQ(table.find({far - 5, -far + 5}), nullptr) << c.name;
