@@ -13,8 +13,16 @@ EndpointGrid::EndpointGrid(std::vector<const std::vector<Point>*> open, double t
       cell_size_(std::max(tol * 2, 0.5)),
       taken_by_(open.size(), free_mark),
       visited_(open.size(), 0) {
+    // The paths' points lie all over the heap: the ends of a path a little ahead are requested
+    // while this one's are read, or a large drawing waits for memory at every path.
+    constexpr std::size_t ahead = 16;
     ends_.reserve(open.size());
-    for (const auto* p : open) {
+    for (std::size_t j = 0; j < open.size(); ++j) {
+        if (j + ahead < open.size() && !open[j + ahead]->empty()) {
+            __builtin_prefetch(open[j + ahead]->data());
+            __builtin_prefetch(&open[j + ahead]->back());
+        }
+        const auto* p = open[j];
         if (has_end_cells(*p))
             ends_.push_back({p->front(), (*p)[1], p->end()[-2], p->back(), true, true});
         else if (!p->empty())

@@ -45,6 +45,9 @@ class RegionalCellTable {
         }
         slots_.assign(total, Slot{});
         for (std::size_t n = 0; n < keys.size(); ++n) {
+            // Keys come in no order of the table: on a large drawing each would wait for memory,
+            // so the slot of a key a little ahead is requested while this one is filed.
+            if (n + prefetch_ahead < keys.size()) prefetch_slot(keys[n + prefetch_ahead]);
             const CellKey& k = keys[n];
             const Run& run = runs_[region_of(k)];
             for (std::size_t i = cell_hash(k.ix, k.iy) & run.mask;; i = (i + 1) & run.mask) {
@@ -70,6 +73,13 @@ class RegionalCellTable {
     }
 
   private:
+    static constexpr std::size_t prefetch_ahead = 16;
+
+    void prefetch_slot(const CellKey& key) const {
+        const Run& run = runs_[region_of(key)];
+        __builtin_prefetch(slots_.data() + run.offset + (cell_hash(key.ix, key.iy) & run.mask), 1);
+    }
+
     using Vacancy = VacantValue<Value>;
     struct Slot {
         CellKey key{};
