@@ -101,6 +101,7 @@ class JoiningRound {
     // One chain per open path not absorbed into an earlier chain, in the order of their seeds.
     std::vector<ChainResult> chains() {
         std::vector<ChainResult> out;
+        out.reserve(open_.size());
         for (std::size_t i = 0; i < open_.size(); ++i) {
             if (i % 256 == 0) cancel_point();
             if (used_[i]) continue;

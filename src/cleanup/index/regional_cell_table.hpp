@@ -7,8 +7,8 @@
 // on a drawing many times larger than the caches nearly every lookup would miss.
 //
 // Each run is a small open-addressing table of its own (linear probing within the run, at most
-// half full). Lookups of cells outside the filed cells' box fall into the border regions and find
-// nothing there, as they find nothing anywhere else.
+// three quarters full). Lookups of cells outside the filed cells' box fall into the border
+// regions and find nothing there, as they find nothing anywhere else.
 
 #include <algorithm>
 #include <bit>
@@ -38,8 +38,11 @@ class RegionalCellTable {
         for (const CellKey& k : keys) ++count[region_of(k)];
         std::size_t total = 0;
         for (std::size_t r = 0; r < runs_.size(); ++r) {
-            // At least twice the cells filed there, so that a probe always meets a free slot.
-            const std::size_t cap = count[r] == 0 ? 0 : std::bit_ceil(count[r] * 2);
+            // A third more slots than filings there, so that a probe always meets a free slot
+            // and the table stays small enough for the caches of a large drawing: the probes a
+            // fuller run costs are cheaper than the memory reads of a sparser table.
+            const std::size_t cap =
+                count[r] == 0 ? 0 : std::bit_ceil(count[r] + count[r] / 3 + 1);
             runs_[r] = {total, cap == 0 ? 0 : cap - 1, cap != 0};
             total += cap;
         }
