@@ -2,9 +2,9 @@
 #include <memory>
 
 #include "cleanup/cancel.hpp"
+#include "cleanup/index/endpoint_grid.hpp"
 #include "cleanup/join/chain.hpp"
 #include "cleanup/join/chain_crossings.hpp"
-#include "cleanup/index/endpoint_grid.hpp"
 #include "cleanup/pass5.hpp"
 #include "model/primitives.hpp"
 

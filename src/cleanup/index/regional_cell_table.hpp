@@ -41,8 +41,7 @@ class RegionalCellTable {
             // A third more slots than filings there, so that a probe always meets a free slot
             // and the table stays small enough for the caches of a large drawing: the probes a
             // fuller run costs are cheaper than the memory reads of a sparser table.
-            const std::size_t cap =
-                count[r] == 0 ? 0 : std::bit_ceil(count[r] + count[r] / 3 + 1);
+            const std::size_t cap = count[r] == 0 ? 0 : std::bit_ceil(count[r] + count[r] / 3 + 1);
             runs_[r] = {total, cap == 0 ? 0 : cap - 1, cap != 0};
             total += cap;
         }
