@@ -141,6 +141,7 @@ class JoiningRound {
     // Joins paths at the chain's end (or start) until none is near. A path refused by the
     // crossing test is only set aside: the other end, or a later chain, may take it.
     void extend(Chain& chain, std::size_t seed, CrossingTests& crossing, bool prepend) {
+        if (chain.size() == 0) return;  // a path without points has no end to join at
         skipped_.clear();
         bool ended = false;
         for (std::size_t attempt = 0; attempt < open_.size(); ++attempt) {
