@@ -43,30 +43,21 @@ EndpointGrid::EndpointGrid(std::vector<const std::vector<Point>*> open, double t
                 filed.push_back(static_cast<std::uint32_t>(j));
             });
     cells_.build(keys, CellEnds{},
-                 [&](std::size_t n, CellEnds& cell) { insert_into(cell, filed[n]); });
+                 [&](std::size_t n, CellEnds& cell) { append_to(cell, filed[n]); });
 }
 
-void EndpointGrid::insert_into(CellEnds& s, std::uint32_t id) {
-    if (s.n > 3) {
-        auto& list = large_[s.items[0]];
-        auto it = std::lower_bound(list.begin(), list.end(), id);
-        if (it == list.end() || *it != id) list.insert(it, id), ++s.n;
-        return;
-    }
-    std::uint32_t* end = s.items + s.n;
-    std::uint32_t* it = std::lower_bound(s.items, end, id);
-    if (it != end && *it == id) return;
+// Paths are filed in ascending order and a path once per cell, so a cell only grows at its end.
+void EndpointGrid::append_to(CellEnds& s, std::uint32_t id) {
     if (s.n < 3) {
-        std::copy_backward(it, end, end + 1);
-        *it = id;
-        ++s.n;
+        s.items[s.n++] = id;
         return;
     }
-    std::vector<std::uint32_t> list(s.items, end);
-    list.insert(list.begin() + (it - s.items), id);
-    large_.push_back(std::move(list));
-    s.items[0] = static_cast<std::uint32_t>(large_.size() - 1);
-    s.n = 4;
+    if (s.n == 3) {
+        large_.push_back({s.items[0], s.items[1], s.items[2]});
+        s.items[0] = static_cast<std::uint32_t>(large_.size() - 1);
+    }
+    large_[s.items[0]].push_back(id);
+    ++s.n;
 }
 
 template <class Fn>

@@ -32,7 +32,9 @@ class EndpointGrid {
 
     // A path taken into chain `chain` (named by its seed) stays filed but is never found again;
     // it is still seen, so that a search can tell that another chain ends near it.
-    void take(std::size_t j, std::size_t chain) { taken_by_[j] = static_cast<std::uint32_t>(chain); }
+    void take(std::size_t j, std::size_t chain) {
+        taken_by_[j] = static_cast<std::uint32_t>(chain);
+    }
     // A path set aside is not found until it is put back.
     void set_aside(std::size_t j) { taken_by_[j] = set_aside_mark; }
     void put_back(std::size_t j) { taken_by_[j] = free_mark; }
@@ -64,7 +66,7 @@ class EndpointGrid {
         bool is_vacant() const { return n == 0xFFFFFFFF; }
     };
     static constexpr std::uint32_t free_mark = 0xFFFFFFFF, set_aside_mark = 0xFFFFFFFE;
-    void insert_into(CellEnds& s, std::uint32_t id);
+    void append_to(CellEnds& s, std::uint32_t id);
     template <class Fn>
     void for_each_in(const CellEnds& s, Fn&& fn) const;
 
