@@ -1,6 +1,8 @@
 #include "cleanup/check_selfintersection.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "cleanup/cancel.hpp"
 #include "cleanup/search/self_crossing.hpp"
@@ -9,6 +11,13 @@ namespace dxfclean::cleanup {
 namespace {
 
 constexpr int max_iterations = 10;
+// The segment pairs one splitting may test: a second or two of work, more for a drawing with so
+// many points that its few tests per segment add up to more. Ordinary drawings stay far below.
+std::uint64_t max_pair_tests(const PathList& paths) {
+    std::uint64_t points = 0;
+    for (const Path& path : paths) points += path.points.size();
+    return std::max(std::uint64_t{1} << 28, 64 * points);
+}
 
 // Splits a path at crossing c; the pieces in their order in the drawing.
 std::vector<Path> split_at(const Path& path, const detail::SelfCrossing& c) {
@@ -64,7 +73,9 @@ std::size_t check_selfintersection(PathList& paths) {
     // A path found without a crossing is unchanged in the next iteration and is not searched
     // again; only the pieces of split paths are.
     std::vector<char> clean(paths.size(), 0);
+    detail::PairTestBudget tests(max_pair_tests(paths));
     detail::SelfCrossingFinder finder;
+    finder.set_budget(&tests);
     for (int iteration = 0; iteration < max_iterations; ++iteration) {
         // The pieces of every split path, found before anything is moved, so that a failure
         // leaves the drawing of the last completed iteration.

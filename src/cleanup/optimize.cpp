@@ -24,6 +24,7 @@ bool run_clean_steps(PathList& paths, CleanReport& report, const CleanSettings& 
     report.gap = settings.gap;
     const Clock::time_point start = Clock::now();
     try {
+        require_finite_extent(paths);
         for (const CleanStep& step : clean_steps) {
             cancel_point();
             if (hook) hook(step.name, false);

@@ -6,6 +6,7 @@
 #include "cli/commands.hpp"
 #include "cli/interrupt.hpp"
 #include "cli/usage.hpp"
+#include "cli/verbosity.hpp"
 #include "common/console.hpp"
 
 namespace dxfclean::cli {
@@ -33,7 +34,7 @@ int run_cli(int argc, char** argv) {
         return exit_usage;
     } catch (const std::exception& e) {
         console::trace(std::string("dxfclean-cli: ") + e.what());
-        console::trace_exception(e);
+        show_trace(e);
         return exit_failed;
     }
 }

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "cli/ordered_capture.hpp"
+#include "cli/verbosity.hpp"
 #include "common/error.hpp"
 #include "dxf/collect.hpp"
 #include "dxf/export.hpp"
@@ -24,7 +25,7 @@ dxf::ImportedDrawing import_dxf_file(const std::string& path) {
         console::ScopedSink scope(log);
         drawing = dxf::import_drawing(path);
     }
-    log.replay();
+    show_work_log(log);
     if (const std::string* error = log.find_line(import_error_prefix)) {
         std::string reason = error->substr(import_error_prefix.size());
         if (reason.rfind(path + ": ", 0) == 0) reason.erase(0, path.size() + 2);  // named already

@@ -8,6 +8,7 @@
 #include "cli/interrupt.hpp"
 #include "cli/report_text.hpp"
 #include "cli/usage.hpp"
+#include "cli/verbosity.hpp"
 #include "common/console.hpp"
 #include "model/bbox.hpp"
 
@@ -59,12 +60,16 @@ int info_command(const std::vector<std::string>& args) {
             print_help(info_help());
             return exit_ok;
         }
+        if (reader.is_flag({"--verbose"})) {
+            set_verbose(true);
+            continue;
+        }
         files.push_back(reader.operand());
     }
     if (files.empty()) throw UsageError("info: no file given");
     bool all_read = true;
     for (const std::string& file : files) {
-        if (interrupted()) return exit_interrupted;
+        if (interrupted()) return interrupted_status();
         all_read = show_info(file) && all_read;
     }
     return all_read ? exit_ok : exit_failed;

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <csignal>
 
 #include "cli/usage.hpp"
@@ -13,6 +12,7 @@ namespace {
 // Lock-free atomics only: they are touched from the signal handler.
 std::atomic<bool> stop_asked{false};
 std::atomic<bool> exit_asked{false};
+std::atomic<int> first_signal{0};
 std::atomic<int> writes_in_progress{0};
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
@@ -22,13 +22,15 @@ void say(const char* text) {
     [[maybe_unused]] const auto written = ::write(STDERR_FILENO, text, n);
 }
 
-extern "C" void on_signal(int) {
-    if (!stop_asked.exchange(true)) {
-        say("\ninterrupted: finishing the files in progress (press Ctrl+C again to stop at once)\n");
+extern "C" void on_signal(int signal) {
+    if (!stop_asked.load()) {
+        first_signal.store(signal);
+        stop_asked.store(true);
+        say("\ninterrupted: stopping the files in progress; nothing more is written\n");
         return;
     }
     exit_asked.store(true);
-    if (writes_in_progress.load() == 0) ::_exit(exit_interrupted);
+    if (writes_in_progress.load() == 0) ::_exit(interrupted_status());
     say("\ninterrupted: stopping once the file being written is complete\n");
 }
 
@@ -45,13 +47,20 @@ void install_interrupt_handlers() {
 
 bool interrupted() { return stop_asked.load(); }
 
+const std::atomic<bool>& stop_request() { return stop_asked; }
+
+int interrupted_status() {
+    const int signal = first_signal.load();
+    return signal == SIGTERM ? 128 + SIGTERM : exit_interrupted;
+}
+
 WriteScope::WriteScope() {
     writes_in_progress.fetch_add(1);
-    allowed_ = !exit_asked.load();
+    allowed_ = !stop_asked.load();
 }
 
 WriteScope::~WriteScope() {
-    if (writes_in_progress.fetch_sub(1) == 1 && exit_asked.load()) ::_exit(exit_interrupted);
+    if (writes_in_progress.fetch_sub(1) == 1 && exit_asked.load()) ::_exit(interrupted_status());
 }
 
 }  // namespace dxfclean::cli

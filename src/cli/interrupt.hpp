@@ -1,7 +1,10 @@
 #pragma once
-// Stopping on Ctrl+C (SIGINT) or SIGTERM. The first signal only asks the work to stop: no new
-// file starts and the files in progress are finished. A second signal ends the process at once,
-// but never while a file is being written: then it ends right after that write.
+// Stopping on Ctrl+C (SIGINT) or SIGTERM. The first signal cancels the work in progress: no new
+// file starts, and the files in progress stop at their next cancel point, leaving nothing written.
+// A second signal ends the process at once, but never while a file is being written: then it ends
+// right after that write.
+
+#include <atomic>
 
 namespace dxfclean::cli {
 
@@ -10,8 +13,15 @@ void install_interrupt_handlers();
 // True once a stop was asked for.
 bool interrupted();
 
-// Marks a file write in progress for its lifetime. allowed() is false when a second signal has
-// already come: then the write must not start (the process ends when the scope closes).
+// The flag the signal sets, for the cleanup's cancel points (cleanup::CancelScope).
+const std::atomic<bool>& stop_request();
+
+// The exit status of a stopped run: 128 + the signal, 130 for SIGINT and 143 for SIGTERM.
+int interrupted_status();
+
+// Marks a file write in progress for its lifetime. allowed() is false once a stop was asked for:
+// then the write must not start (and after a second signal the process ends when the scope
+// closes).
 class WriteScope {
 public:
     WriteScope();

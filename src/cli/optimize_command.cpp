@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "cleanup/cancel.hpp"
 #include "cli/args.hpp"
 #include "cli/clean_options.hpp"
 #include "cli/commands.hpp"
@@ -16,6 +17,7 @@
 #include "cli/optimize_plan.hpp"
 #include "cli/optimize_report.hpp"
 #include "cli/usage.hpp"
+#include "cli/verbosity.hpp"
 #include "common/console.hpp"
 
 namespace dxfclean::cli {
@@ -49,6 +51,8 @@ std::optional<OptimizeArgs> parse_optimize_args(const std::vector<std::string>& 
         if (read_clean_option(reader, parsed.clean)) continue;
         if (reader.is_flag({"--json"})) {
             parsed.json = true;
+        } else if (reader.is_flag({"--verbose"})) {
+            set_verbose(true);
         } else if (reader.is_flag({"--require-closed"})) {
             parsed.require_closed = true;
         } else if (auto dir = reader.option({"-o", "--output"})) {
@@ -118,6 +122,8 @@ bool process_in_order(const std::vector<PlannedFile>& files, unsigned jobs, bool
     OutputClaims claims(files);
 
     const auto work = [&] {
+        // The first signal stops the files in progress at their next cancel point.
+        const cleanup::CancelScope cancel(stop_request());
         while (!interrupted()) {
             const std::size_t i = next.fetch_add(1);
             if (i >= n) break;
@@ -169,7 +175,7 @@ int optimize_command(const std::vector<std::string>& args) {
     ok = process_in_order(plan.files, parsed->jobs, parsed->json, parsed->clean, not_closed) && ok;
     if (interrupted()) {
         console::trace("interrupted: files not started were left alone");
-        return exit_interrupted;
+        return interrupted_status();
     }
     if (!ok) return exit_failed;
     if (parsed->require_closed && not_closed > 0) {

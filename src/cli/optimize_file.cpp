@@ -6,10 +6,12 @@
 #include <system_error>
 #include <vector>
 
+#include "cleanup/cancel.hpp"
 #include "cleanup/check_overlap.hpp"
 #include "cleanup/optimize.hpp"
 #include "cli/drawing_file.hpp"
 #include "cli/interrupt.hpp"
+#include "cli/optimize_report.hpp"
 #include "common/error.hpp"
 #include "dxf/units.hpp"
 #include "model/bbox.hpp"
@@ -41,6 +43,15 @@ void make_folder_for(const std::string& output) {
     if (ec) throw Error("cannot write " + output + ": cannot make its folder: " + ec.message());
 }
 
+// A file that fails leaves none of its outputs behind.
+void remove_written(FileOutcome& outcome) {
+    for (const std::string& path : outcome.written) {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    }
+    outcome.written.clear();
+}
+
 void optimize_into(FileOutcome& outcome, std::size_t index, OutputClaims& claims,
                    const CleanOptions& options) {
     const PlannedFile& file = outcome.file;
@@ -48,11 +59,13 @@ void optimize_into(FileOutcome& outcome, std::size_t index, OutputClaims& claims
     if (!file.problem.empty()) throw Error(file.problem);
     if (const std::string taken = claims.wait_for_rivals(index); !taken.empty()) throw Error(taken);
     dxf::ImportedDrawing drawing = import_dxf_file(file.source);
+    cleanup::cancel_point();
     claim.take();
     outcome.ignored = drawing.ignored;
     dxf::JsonDrawing result{std::move(drawing.paths), std::nullopt};
     PathList& paths = result.paths;
     outcome.paths_before = paths.size();
+    require_finite_extent(paths);
     outcome.tolerance = get_bbox_tol(paths, options.settings.tolerance).tol;
     outcome.gap = options.settings.gap;
     outcome.unit = dxf::unit_name(drawing.insunits);
@@ -63,12 +76,18 @@ void optimize_into(FileOutcome& outcome, std::size_t index, OutputClaims& claims
     result.overlaps = find_overlaps(paths, extents, outcome);
     if (outcome.overlaps) report.overlaps = *outcome.overlaps;
     outcome.after = count_paths(paths);
-    if (!cleaned) throw Error("the optimisation failed; nothing saved");
+    if (!cleaned) throw Error("the optimisation failed: " + report.error + "; nothing saved");
     WriteScope writing;
     if (!writing.allowed()) throw Error("interrupted; nothing saved");
-    for (const PlannedOutput& output : file.outputs) {
-        make_folder_for(output.path);
-        write_output(output.format, output.path, result, drawing.insunits, options.arcs);
+    try {
+        for (const PlannedOutput& output : file.outputs) {
+            make_folder_for(output.path);
+            write_output(output.format, output.path, result, drawing.insunits, options.arcs);
+            outcome.written.push_back(output.path);
+        }
+    } catch (...) {
+        remove_written(outcome);
+        throw;
     }
 }
 
@@ -86,6 +105,18 @@ FileOutcome optimize_file(const PlannedFile& file, std::size_t index, OutputClai
             outcome.ok = true;
         } catch (const std::exception& e) {
             outcome.error = e.what();
+        } catch (const cleanup::RunCancelled&) {
+            outcome.error = "interrupted; nothing saved";
+        }
+    }
+    if (outcome.ok) {
+        // The outcome must be reportable too; one that cannot be is a failure with no output.
+        try {
+            (void)outcome_json(outcome);
+        } catch (const std::exception& e) {
+            remove_written(outcome);
+            outcome.ok = false;
+            outcome.error = std::string("cannot report the result: ") + e.what();
         }
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cleanup/clean_report.hpp"
 #include "cli/clean_options.hpp"
@@ -20,6 +21,7 @@ struct FileOutcome {
     OrderedCapture log;  // console output of the import and the run, in order
     bool ok = false;
     std::string error;  // when not ok
+    std::vector<std::string> written;  // the outputs written so far
     std::size_t paths_before = 0;
     dxf::IgnoredCounts ignored;  // the entity types import left out
     PathCounts after;

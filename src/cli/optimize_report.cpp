@@ -2,6 +2,7 @@
 
 #include "cli/json_members.hpp"
 #include "cli/steps_json.hpp"
+#include "cli/verbosity.hpp"
 #include "common/console.hpp"
 #include "dxf/json_io.hpp"
 
@@ -84,7 +85,7 @@ std::string skipped_json(const Plan::Skipped& skipped) {
 }
 
 void emit_outcome(const FileOutcome& outcome, bool json) {
-    outcome.log.replay(json);
+    show_work_log(outcome.log);
     if (json) {
         console::line(outcome_json(outcome));
     } else if (outcome.ok) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <system_error>
 
+#include "cleanup/cancel.hpp"
 #include "cli/args.hpp"
 #include "cli/clean_options.hpp"
 #include "cli/commands.hpp"
@@ -11,8 +12,12 @@
 #include "cli/report_text.hpp"
 #include "cli/run_report.hpp"
 #include "cli/steps.hpp"
+#include "cli/ordered_capture.hpp"
 #include "cli/usage.hpp"
+#include "cli/verbosity.hpp"
 #include "common/console.hpp"
+#include "common/error.hpp"
+#include "model/bbox.hpp"
 #include "dxf/units.hpp"
 
 namespace dxfclean::cli {
@@ -48,6 +53,8 @@ std::optional<RunArgs> parse_run_args(const std::vector<std::string>& args) {
             for (const Step& step : parse_steps(*steps)) parsed.steps.push_back(step);
         } else if (auto extents = reader.option({"--extents"})) {
             parsed.extents = parse_extents(*extents);
+        } else if (reader.is_flag({"--verbose"})) {
+            set_verbose(true);
         } else if (auto report = reader.option({"--report"})) {
             if (report->empty()) throw UsageError("--report: empty file name");
             parsed.report = *report;
@@ -66,18 +73,27 @@ std::optional<RunArgs> parse_run_args(const std::vector<std::string>& args) {
     return parsed;
 }
 
-// Runs the steps in order; false after a failure, which is reported naming the input file.
+// Runs the steps in order; false after a failure, which is reported in one line naming the input
+// file and the reason (the run's own error line and trace only with --verbose).
 bool run_steps(const RunArgs& args, StepState& state, cleanup::CleanReport& report) {
     for (const Step& step : args.steps) {
         if (interrupted()) return true;
-        try {
-            if (!run_step(step, state, &report)) {
-                console::trace(args.in + ": step " + step_name(step) + " failed");
-                return false;
+        OrderedCapture log;
+        bool ok = false;
+        std::optional<std::string> error;
+        {
+            const console::ScopedSink scope(log);
+            try {
+                ok = run_step(step, state, &report);
+                if (!ok) error = report.error;
+            } catch (const std::exception& e) {
+                error = e.what();
+                show_trace(e);
             }
-        } catch (const std::exception& e) {
-            console::trace(args.in + ": step " + step_name(step) + " failed: " + e.what());
-            console::trace_exception(e);
+        }
+        show_work_log(log);
+        if (!ok) {
+            console::trace(args.in + ": step " + step_name(step) + " failed: " + *error);
             return false;
         }
     }
@@ -104,6 +120,11 @@ int run_and_save(const RunArgs& args, RunReport& report) {
         dxf::JsonDrawing drawing = load_drawing(args.in, insunits);
         state.paths = std::move(drawing.paths);
         state.overlaps = std::move(drawing.overlaps);
+        try {
+            require_finite_extent(state.paths);
+        } catch (const std::exception& e) {
+            throw Error(args.in + ": " + e.what());
+        }
     } catch (const std::exception& e) {
         console::trace(e.what());
         note_failure(report, e);
@@ -118,11 +139,11 @@ int run_and_save(const RunArgs& args, RunReport& report) {
     report.drawing = count_paths(state.paths);
     if (state.overlaps) report.overlaps = state.overlaps->size();
     if (!ran) return exit_failed;
-    if (interrupted()) return exit_interrupted;
+    if (interrupted()) return interrupted_status();
     const dxf::JsonDrawing result{std::move(state.paths), std::move(state.overlaps)};
     try {
         WriteScope writing;
-        if (!writing.allowed()) return exit_interrupted;
+        if (!writing.allowed()) return interrupted_status();
         save_drawing(args.out, result, args.clean.arcs);
     } catch (const std::exception& e) {
         console::trace(e.what());
@@ -144,12 +165,20 @@ int run_command(const std::vector<std::string>& args) {
     RunReport report;
     report.input = parsed->in;
     report.output = parsed->out;
-    const int status = run_and_save(*parsed, report);
+    int status = exit_ok;
+    try {
+        // The first signal stops the steps at their next cancel point.
+        const cleanup::CancelScope cancel(stop_request());
+        status = run_and_save(*parsed, report);
+    } catch (const cleanup::RunCancelled&) {
+        return interrupted_status();
+    }
     // An interrupted run leaves no file behind, the report included.
-    if (!parsed->report || status == exit_interrupted) return status;
+    if (interrupted()) return interrupted_status();
+    if (!parsed->report) return status;
     try {
         WriteScope writing;
-        if (!writing.allowed()) return exit_interrupted;
+        if (!writing.allowed()) return interrupted_status();
         write_run_report(*parsed->report, report);
     } catch (const std::exception& e) {
         console::trace(e.what());

@@ -10,39 +10,46 @@ std::string_view main_help() {
 Cleans messy 2D DXF drawings into clean outlines, without a display.
 
 Commands:
-  info FILE...                      paths, points, bounding box and read time of each file
+  info [--verbose] FILE...          paths, points, bounding box and read time of each file
   run [--steps STEP,...] [--extents MINX,MINY,MAXX,MAXY] [--report FILE.json]
-      [--tolerance DIST] [--gap DIST] [--arcs] IN OUT
+      [--tolerance DIST] [--gap DIST] [--arcs] [--verbose] IN OUT
                                     runs single cleanup steps in the given order
   optimize [-o DIR] [-j N] [--json] [--format dxf,svg,json] [--require-closed]
-           [--tolerance DIST] [--gap DIST] [--arcs] FILE_OR_FOLDER...
+           [--tolerance DIST] [--gap DIST] [--arcs] [--verbose] FILE_OR_FOLDER...
                                     the full optimisation of every DXF file found
 
 Files ending in .dxf are read and written as DXF, files ending in .json in the interchange format
   {"paths": [{"points": [[x, y], ...], "closed": true}, ...], "overlaps": [[[x, y], [x, y]], ...]}
 whose numbers read back exactly.
 
+A file that fails gives one line "FILE: reason" on standard error. --verbose also shows the
+import's console lines, the run's error lines and the failure traces there.
+
 Run "dxfclean-cli COMMAND --help" for the options of a command,
 "dxfclean-cli --version" for the version.
 
 Exit status: 0 success, 1 some file failed, 2 wrong usage, 3 open paths or overlaps left
-(optimize --require-closed), 130 interrupted (Ctrl+C).
+(optimize --require-closed), 130 interrupted (Ctrl+C), 143 stopped by SIGTERM.
 )";
 }
 
 std::string_view info_help() {
-    return R"(Usage: dxfclean-cli info FILE...
+    return R"(Usage: dxfclean-cli info [--verbose] FILE...
 
 For each .dxf or .json file prints the number of paths (closed, open), the number of points,
 the bounding box and the time taken to read it; for a .dxf file also the entities import
-leaves out (TEXT, HATCH, ...), by type, where there are any.
+leaves out (TEXT, HATCH, ...), by type, where there are any, with the block references it
+could not expand ("INSERT of a missing block", "nesting beyond 10 levels").
+A file that cannot be read gives one line "FILE: reason" on standard error; --verbose also
+shows the import's console lines and the failure's trace there.
 Exit status: 0 when every file was read, 1 otherwise, 2 on wrong usage.
 )";
 }
 
 std::string_view run_help() {
     return R"(Usage: dxfclean-cli run [--steps STEP,...] [--extents MINX,MINY,MAXX,MAXY]
-                        [--report FILE.json] [--tolerance DIST] [--gap DIST] [--arcs] IN OUT
+                        [--report FILE.json] [--tolerance DIST] [--gap DIST] [--arcs]
+                        [--verbose] IN OUT
 
 Reads IN (.dxf or .json), runs the steps in the order given and writes OUT (.dxf or .json).
 Without --steps the drawing is only converted. --steps may be given more than once.
@@ -61,6 +68,8 @@ Options:
   --gap DIST        the largest gap pass5 bridges, a number > 0 in drawing units (default 2):
                     it joins at DIST x 0.05, 0.25, 0.5 and 1 and closes paths within DIST
   --arcs            a .dxf OUT writes arcs as arcs (see dxfclean-cli optimize --help)
+  --verbose         the import's console lines, the steps' error lines and failure traces on
+                    standard error
 
 Steps:
   pass1                   reversal removal
@@ -82,15 +91,18 @@ check_overlap works from the extents of the drawing as read from IN (kept throug
 as the preview window keeps them), or from --extents when given; after closed_only from the
 extents of the paths left (all 0 when none is left).
 
-A failing step stops the run: nothing is written and the exit status is 1.
-Exit status: 0 success, 1 failure, 2 wrong usage, 130 interrupted.
+A drawing whose extent is too large to be a finite number is refused before any step.
+A failing step stops the run: OUT is not written, one line "IN: step STEP failed: reason"
+goes to standard error, the report (with --report) holds the error, and the exit status is 1.
+Ctrl+C or SIGTERM stops the step in progress; nothing is written.
+Exit status: 0 success, 1 failure, 2 wrong usage, 130 interrupted (143 by SIGTERM).
 )";
 }
 
 std::string_view optimize_help() {
     return R"(Usage: dxfclean-cli optimize [-o DIR] [-j N] [--json] [--format LIST]
                              [--require-closed] [--tolerance DIST] [--gap DIST] [--arcs]
-                             FILE_OR_FOLDER...
+                             [--verbose] FILE_OR_FOLDER...
 
 Collects the DXF files named or found in the folders (recursively, hidden names skipped), runs
 the optimisation on each and saves "<name>[最適化済み].dxf" (or what --format asks for) beside
@@ -99,7 +111,7 @@ drawings" writes out/sub/part[最適化済み].dxf for drawings/sub/part.dxf); a
 goes to DIR.
 When two files would write the same output, the first one that can be read takes it and the
 other fails. Files named "...[最適化済み].dxf" are outputs of an earlier run and are skipped.
-A source file is never written over. A file that fails is not saved.
+A source file is never written over. A file that fails leaves no output at all.
 
 Options:
   -o, --output DIR   folder for the outputs (created when missing, like its subfolders)
@@ -122,14 +134,17 @@ Options:
                      becomes LWPOLYLINE bulges or SVG arc commands of at most a half circle
                      each; the vertices kept are points of the path; polygons stay polygons.
                      JSON outputs are the same either way.
+  --verbose          the import's console lines, the run's error lines and failure traces on
+                     standard error
 
 Per file one line: paths before and after, closed and open paths after, overlaps remaining,
-seconds taken. A JSON line also has "steps": what each pass step did, e.g.
+seconds taken; for a file that failed "FILE: failed: reason" on standard error (a JSON line
+has "ok": false and the reason as "error"). A JSON line also has "steps": what each pass step did, e.g.
   {"name": "pass1", "seconds": 0.01, "paths": 812, "changes": {"reversals_removed": 3}},
 then "tolerance" and "gap", the values used (the tolerance derived from the drawing as read
 unless given), and "unit", the drawing's length unit when its file states one ("mm", "in", ...).
-Ctrl+C stops cleanly: no new file starts, files in progress are finished and saved; a second
-Ctrl+C stops at once unless a file is being written.
+Ctrl+C or SIGTERM stops cleanly: no new file starts, and the files in progress stop within
+about a second and are not saved; a second signal stops at once unless a file is being written.
 
 Exit status:
   0    every file optimised and saved
@@ -137,6 +152,7 @@ Exit status:
   2    wrong usage
   3    with --require-closed: every file saved, but some still has open paths or overlaps
   130  interrupted (Ctrl+C)
+  143  stopped by SIGTERM
 )";
 }
 

@@ -12,7 +12,7 @@ inline constexpr int exit_ok = 0;
 inline constexpr int exit_failed = 1;       // some file could not be read, cleaned or written
 inline constexpr int exit_usage = 2;        // wrong command line
 inline constexpr int exit_not_closed = 3;  // optimize --require-closed: open paths or overlaps left
-inline constexpr int exit_interrupted = 130;  // stopped by SIGINT or SIGTERM
+inline constexpr int exit_interrupted = 130;  // stopped by SIGINT (143 for SIGTERM)
 
 // A wrong command line; main prints the message and a hint to --help and exits with exit_usage.
 class UsageError : public std::runtime_error {

@@ -22,6 +22,11 @@ void add_point(EllipsePoints& out, const Vec3& c, const Vec3& major, const Vec3&
     out.z.push_back(c.z + major.z * cos_t + minor.z * sin_t);
 }
 
+// The parameter within one lap of 0; one already within a lap is kept as it is.
+double one_lap(double t) {
+    return std::fabs(t) > 2 * kPi ? std::fmod(t, 2 * kPi) : t;
+}
+
 }  // namespace
 
 EllipsePoints ellipse_points(const Entity& e, std::uint64_t max_points) {
@@ -30,7 +35,7 @@ EllipsePoints ellipse_points(const Entity& e, std::uint64_t max_points) {
     const Vec3 major{required_number(e, 11, 1.0), required_number(e, 21, 0.0),
                      required_number(e, 31, 0.0)};
     const double ratio = required_number(e, 40, 1.0);
-    const double t0 = required_number(e, 41, 0.0);
+    double t0 = required_number(e, 41, 0.0);
     double t1 = required_number(e, 42, 2 * kPi);
     const Vec3 n = ocs_of_extrusion(extrusion_of(e)).n;
     EllipsePoints out;
@@ -41,8 +46,13 @@ EllipsePoints ellipse_points(const Entity& e, std::uint64_t max_points) {
     const double minor_length = ratio * major_length;
     const Vec3 minor{minor_length * (side.x / side_length), minor_length * (side.y / side_length),
                      minor_length * (side.z / side_length)};
+    // A sweep of a lap or more is the whole ellipse. Parameters beyond a lap are reduced first,
+    // so that neither laps of the same curve nor a start too large to add to survive.
+    const bool whole = t1 - t0 >= 2 * kPi;
+    t0 = one_lap(t0);
+    t1 = one_lap(t1);
     if (t1 <= t0) t1 = t1 + 2 * kPi;
-    if (std::fabs((t1 - t0) - 2 * kPi) <= 1e-9) {
+    if (whole || std::fabs((t1 - t0) - 2 * kPi) <= 1e-9) {
         out.closed = true;
         for (int i = 0; i < 64; ++i) add_point(out, c, major, minor, t0 + 2 * kPi * i / 64);
         return out;

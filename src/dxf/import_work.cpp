@@ -46,7 +46,11 @@ void ImportWork::ignore(const Entity& e) {
     for (char& c : type) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
-    std::uint64_t& count = ignored_[type];
+    ignore(type);
+}
+
+void ImportWork::ignore(const std::string& reason) {
+    std::uint64_t& count = ignored_[reason];
     count = copies_ > std::numeric_limits<std::uint64_t>::max() - count
                 ? std::numeric_limits<std::uint64_t>::max()
                 : count + copies_;

@@ -39,7 +39,10 @@ class ImportWork {
     // Count an entity of a type import takes no geometry from, once for every copy of the block
     // being walked.
     void ignore(const Entity& e);
-    // The ignored entities by upper-case type name.
+    // Count a block reference left out for `reason` ("INSERT of a missing block", "nesting
+    // beyond 10 levels") among the ignored entities, once for every copy being walked.
+    void ignore(const std::string& reason);
+    // The ignored entities by upper-case type name, and the references left out by reason.
     const std::map<std::string, std::uint64_t>& ignored() const { return ignored_; }
 
     // Whether the z of the points being walked can still matter: only when a reference around

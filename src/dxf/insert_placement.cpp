@@ -75,7 +75,10 @@ InsertPlacement insert_placement(const Entity& e, const BlockRecord* block) {
     double value;
     if (z_scale && e.tag_real(*z_scale, value) && std::isfinite(value)) p.z_scale = value;
     p.rotation = insert_number(e, 50, 0.0) * kDegToRad;
-    if (block) p.base = {block->base.x, block->base.y, block->base.z};
+    if (block) {
+        if (block->base_not_finite) throw_not_finite(e, *block->base_not_finite);
+        p.base = {block->base.x, block->base.y, block->base.z};
+    }
     p.ocs = ocs_of_extrusion(extrusion_of(e));
     p.columns = count_of(e, 70);
     p.rows = count_of(e, 71);

@@ -1,5 +1,6 @@
 #include "dxf/ocs.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace dxfclean::dxf {
@@ -27,10 +28,20 @@ Vec3 Ocs::to_world(double x, double y, double z) const {
 Ocs ocs_of_extrusion(const Vec3& extrusion) {
     Ocs ocs;
     if (extrusion.x == 0 && extrusion.y == 0 && extrusion.z == 1) return ocs;
-    const double length = norm(extrusion);
+    Vec3 direction = extrusion;
+    double length = norm(direction);
+    if (std::isinf(length)) {
+        // Finite components whose length overflows still give a direction: scale them first.
+        const double largest =
+            std::max({std::fabs(direction.x), std::fabs(direction.y), std::fabs(direction.z)});
+        if (std::isfinite(largest)) {
+            direction = divided_by(direction, largest);
+            length = norm(direction);
+        }
+    }
     if (!std::isfinite(length) || length < 1e-12) return ocs;
     ocs.world = false;
-    ocs.n = divided_by(extrusion, length);
+    ocs.n = divided_by(direction, length);
     constexpr double kNearPole = 1.0 / 64.0;
     const Vec3 pole = std::fabs(ocs.n.x) < kNearPole && std::fabs(ocs.n.y) < kNearPole
                           ? Vec3{0, 1, 0}

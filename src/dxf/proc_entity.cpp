@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "common/error.hpp"
@@ -12,6 +13,10 @@
 
 namespace dxfclean::dxf {
 namespace {
+
+// How references left out are named among the ignored entities.
+const std::string kMissingBlock = "INSERT of a missing block";
+const std::string kTooDeep = "nesting beyond 10 levels";
 
 void append(PathSink& out, WorkingPath path, const Entity& e, ImportWork& work) {
     work.add_points(path.points.size(), e);
@@ -101,9 +106,16 @@ void expand_insert(const Entity& e, const Document& doc, PathSink& out, ImportWo
     if (!name) return;
     const BlockRecord* block = doc.find_block(doc.decode(*name));
     const InsertPlacement placement = insert_placement(e, block);
+    if (!block) {
+        work.ignore(kMissingBlock);
+        return;
+    }
     // Below the deepest level every entity of the block would be ignored: skip the walk, whose
     // cost would otherwise multiply with the fan-out of self-referencing blocks.
-    if (!block || depth + 1 > kMaxNestingDepth) return;
+    if (depth + 1 > kMaxNestingDepth) {
+        work.ignore(kTooDeep);
+        return;
+    }
     WorkingList own;
     PathSink own_sink(own);
     const bool keep_z = work.z_needed();

@@ -1,6 +1,10 @@
 #include "model/bbox.hpp"
 
 #include <algorithm>
+#include <charconv>
+#include <string>
+
+#include "common/error.hpp"
 
 namespace dxfclean {
 
@@ -38,6 +42,32 @@ BboxTol get_bbox_tol(const PathList& paths, std::optional<double> fixed) {
     BboxTol bt = get_bbox_tol(paths);
     if (fixed) bt.tol = *fixed;
     return bt;
+}
+
+namespace {
+
+std::string shortest(double v) {
+    char buf[32];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+// The side of the box farther from the origin, which made its span overflow.
+double farther(double low, double high) {
+    return std::abs(low) >= std::abs(high) || std::isnan(low) ? low : high;
+}
+
+}  // namespace
+
+void require_finite_extent(const PathList& paths) {
+    const auto box = bounding_box(paths);
+    if (!box) return;
+    const double width = box->maxx - box->minx, height = box->maxy - box->miny;
+    const bool wide = !std::isfinite(width);
+    if (!wide && std::isfinite(height)) return;
+    const double coordinate = wide ? farther(box->minx, box->maxx) : farther(box->miny, box->maxy);
+    throw Error("coordinate " + shortest(coordinate) + " is too large for the drawing's extent (" +
+                (wide ? "width " + shortest(width) : "height " + shortest(height)) +
+                "): the drawing's coordinates are too large to clean");
 }
 
 }  // namespace dxfclean

@@ -61,4 +61,9 @@ BboxTol get_bbox_tol(const PathList& paths);
 // stays the drawing's.
 BboxTol get_bbox_tol(const PathList& paths, std::optional<double> fixed);
 
+// Refuses, before any pass, a drawing whose extent, and so its tolerance and the cell sizes of
+// its grids, would not be a finite number: a pass would otherwise take every path for a duplicate
+// or covered one. Throws dxfclean::Error naming the coordinate that is too large.
+void require_finite_extent(const PathList& paths);
+
 }  // namespace dxfclean

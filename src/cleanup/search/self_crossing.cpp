@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "cleanup/cancel.hpp"
 #include "cleanup/index/median.hpp"
 #include "cleanup/search/self_crossing_sparse.hpp"
+#include "common/error.hpp"
 #include "model/grid.hpp"
 
 namespace dxfclean::cleanup::detail {
@@ -19,6 +22,13 @@ double filing_budget(std::size_t segs) {
 }
 
 }  // namespace
+
+void PairTestBudget::checkpoint() const {
+    cancel_point();
+    if (used_ > limit_)
+        throw Error("too many self-crossings to split: " + std::to_string(used_) +
+                    " segment pairs tested; the paths cross themselves too densely to clean");
+}
 
 std::optional<double> self_crossing_t(const PathSegments& segs, std::size_t a, std::size_t b) {
     const Point as = segs.start(a), ae = segs.end(a), bs = segs.start(b), be = segs.end(b);
@@ -86,6 +96,7 @@ std::optional<SelfCrossing> SelfCrossingFinder::by_walk(const PathSegments& segs
             for (std::uint32_t j = i + 1; j < start_[r + 1]; ++j) {
                 const std::size_t a = bucket_[i], b = bucket_[j];
                 if (pair_is_skipped(segs, a, b)) continue;
+                if (budget_) budget_->spend();
                 if (auto t = self_crossing_t(segs, a, b)) return SelfCrossing{a, b, *t};
             }
     return std::nullopt;
@@ -95,7 +106,7 @@ std::optional<SelfCrossing> SelfCrossingFinder::by_geometry(const PathSegments& 
                                                             std::optional<double> budget,
                                                             CoursePairWork* work) {
     return first_self_crossing_sparse(segs, rects_, cell_,
-                                      budget.value_or(filing_budget(segs.count)), work);
+                                      budget.value_or(filing_budget(segs.count)), work, budget_);
 }
 
 std::optional<SelfCrossing> SelfCrossingFinder::find(const std::vector<Point>& pts, bool closed) {

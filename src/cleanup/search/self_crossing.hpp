@@ -2,6 +2,7 @@
 // The crossing at which self-intersection splitting cuts a path.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -34,11 +35,32 @@ std::optional<double> self_crossing_t(const PathSegments& segs, std::size_t a, s
 // Pairs that share a point by construction and are never tested.
 bool pair_is_skipped(const PathSegments& segs, std::size_t a, std::size_t b);
 
+// The bound of work of one splitting: segment pairs tested for a crossing over all its paths and
+// iterations. Paths of many near-circles on top of each other cross everywhere, and their pairs
+// grow with the square of the input; past the bound the splitting stops with an error (and
+// checks for a stop request as it goes, so that a long search can be cancelled).
+class PairTestBudget {
+  public:
+    explicit PairTestBudget(std::uint64_t limit) : limit_(limit) {}
+    void spend() {
+        if (++used_ % 65536 == 0) checkpoint();
+    }
+    std::uint64_t used() const { return used_; }
+
+  private:
+    void checkpoint() const;
+    std::uint64_t used_ = 0;
+    std::uint64_t limit_;
+};
+
 // Finds the crossing at which a path is cut: the first crossing of the path's segment grid walk
 // (cells in the order they were created, within a cell the pairs in index order). Keeps its
 // buffers from path to path, since a drawing is searched up to ten times over.
 class SelfCrossingFinder {
   public:
+    // Pair tests count against `budget` (none: unbounded) while it is set.
+    void set_budget(PairTestBudget* budget) { budget_ = budget; }
+
     std::optional<SelfCrossing> find(const std::vector<Point>& pts, bool closed);
 
     // The steps of find, open for tests: the grid (false when no segment is longer than 1e-12),
@@ -51,6 +73,7 @@ class SelfCrossingFinder {
                                             CoursePairWork* work = nullptr);
 
   private:
+    PairTestBudget* budget_ = nullptr;
     double cell_ = 0;
     double filed_ = 0;  // (cell, segment) entries the buckets would hold
     std::vector<double> lengths_;

@@ -19,7 +19,8 @@ constexpr double parallel_sine = 1e-6;
 std::optional<SelfCrossing> first_self_crossing_sparse(const PathSegments& segs,
                                                        const std::vector<CellRect>& rects,
                                                        double cell, double budget,
-                                                       CoursePairWork* work) {
+                                                       CoursePairWork* work,
+                                                       PairTestBudget* tests) {
     double longest = 0, magnitude = 0;
     for (const Point& p : segs.pts) magnitude = std::max({magnitude, std::abs(p.x), std::abs(p.y)});
     std::vector<ThickSegment> courses(segs.count);
@@ -42,6 +43,7 @@ std::optional<SelfCrossing> first_self_crossing_sparse(const PathSegments& segs,
     auto consider = [&](std::size_t i, std::size_t j) {
         const std::size_t a = std::min(i, j), b = std::max(i, j);
         if (a == b || pair_is_skipped(segs, a, b) || !rects_meet(rects[a], rects[b])) return;
+        if (tests) tests->spend();
         const auto t = self_crossing_t(segs, a, b);
         if (!t) return;
         const CellOrder first = finder.first_cell(rect_overlap(rects[a], rects[b]), a);

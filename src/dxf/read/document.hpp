@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -43,6 +44,9 @@ struct BlockRecord {
     struct {
         double x = 0, y = 0, z = 0;
     } base;
+    // The first base coordinate that reads as a number but is not finite: a reference to the
+    // block cannot be placed, and is refused as one with such an insertion point is.
+    std::optional<Tag> base_not_finite;
 };
 
 class Document {

@@ -155,7 +155,12 @@ void DocumentBuilder::base_point(const Tag& tag) {
     if (seen) return;  // the first of each code counts
     seen = true;
     double value = 0;
-    if (tag_real(tag, doc_.format_, value) && std::isfinite(value)) coordinate = value;
+    if (!tag_real(tag, doc_.format_, value)) return;
+    if (std::isfinite(value)) {
+        coordinate = value;
+    } else if (!doc_.blocks_.back().base_not_finite) {
+        doc_.blocks_.back().base_not_finite = Tag{nullptr, 0, tag.code, tag.pos};  // where, not what
+    }
 }
 
 void DocumentBuilder::close_entity() {
