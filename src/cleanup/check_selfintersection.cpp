@@ -11,12 +11,12 @@ namespace dxfclean::cleanup {
 namespace {
 
 constexpr int max_iterations = 10;
-// The segment pairs one splitting may test: a second or two of work, more for a drawing with so
+// The segment pairs one splitting may test: about a second of work, more for a drawing with so
 // many points that its few tests per segment add up to more. Ordinary drawings stay far below.
 std::uint64_t max_pair_tests(const PathList& paths) {
     std::uint64_t points = 0;
     for (const Path& path : paths) points += path.points.size();
-    return std::max(std::uint64_t{1} << 28, 64 * points);
+    return std::max(std::uint64_t{1} << 25, 8 * points);
 }
 
 // Splits a path at crossing c; the pieces in their order in the drawing.
@@ -68,12 +68,16 @@ std::vector<Path> split_at(const Path& path, const detail::SelfCrossing& c) {
 }  // namespace
 
 std::size_t check_selfintersection(PathList& paths) {
+    return check_selfintersection(paths, max_pair_tests(paths));
+}
+
+std::size_t check_selfintersection(PathList& paths, std::uint64_t pair_test_limit) {
     if (paths.empty()) return 0;
     std::size_t splits_made = 0;
     // A path found without a crossing is unchanged in the next iteration and is not searched
     // again; only the pieces of split paths are.
     std::vector<char> clean(paths.size(), 0);
-    detail::PairTestBudget tests(max_pair_tests(paths));
+    detail::PairTestBudget tests(pair_test_limit);
     detail::SelfCrossingFinder finder;
     finder.set_budget(&tests);
     for (int iteration = 0; iteration < max_iterations; ++iteration) {

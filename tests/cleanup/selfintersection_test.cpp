@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 #include <tuple>
 
 #include "cleanup/check_selfintersection.hpp"
 #include "cleanup/search/self_crossing.hpp"
+#include "common/error.hpp"
 #include "far_from_origin.hpp"
 #include "random_drawing_b.hpp"
 #include "reference_b.hpp"
@@ -182,4 +184,27 @@ TEST(CheckSelfintersection, StraySegmentCostsNoMoreThanTheDrawing) {
         EXPECT_EQ(paths[1].points.size(), 502u) << len;  // points 0 to 500, the crossing
         EXPECT_EQ(paths[2].points.size(), 2u) << len;    // the crossing, the stray's far end
     }
+}
+
+// Near-circles on top of each other cross everywhere: past its bound of work the splitting stops
+// with its own error instead of running for minutes, and leaves the drawing of the last completed
+// iteration; within the bound the same path is split as before.
+TEST(CheckSelfintersection, StopsPastItsBoundOfWork) {
+    std::vector<Point> pts;
+    for (int circle = 0; circle < 12; ++circle)
+        for (int k = 0; k < 36; ++k)
+            pts.push_back({0.01 * circle + 100 * std::cos(k * M_PI / 18),
+                           100 * std::sin(k * M_PI / 18)});
+    const PathList drawing{{pts, true}};
+    PathList bounded = drawing;
+    try {
+        cleanup::check_selfintersection(bounded, 5);
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_TRUE(std::string(e.what()).starts_with("too many self-crossings to split: 6 "))
+            << e.what();
+    }
+    EXPECT_EQ(bounded, drawing);
+    PathList unbounded = drawing;
+    EXPECT_GT(cleanup::check_selfintersection(unbounded), 0u);
 }

@@ -48,14 +48,6 @@ std::string write_dxf(const TempDir& dir, const std::string& rel, const PathList
     return path;
 }
 
-// Standard output without the import's audit lines.
-std::vector<std::string> result_lines(const std::string& out) {
-    std::vector<std::string> lines;
-    for (const std::string& line : lines_of(out))
-        if (line.rfind("DXF監査", 0) != 0) lines.push_back(line);
-    return lines;
-}
-
 }  // namespace
 
 TEST(CliOptimize, NamesOutputsAndNeverTakesThemAsInputsAgain) {
@@ -69,14 +61,13 @@ TEST(CliOptimize, NamesOutputsAndNeverTakesThemAsInputsAgain) {
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     const std::string plate_out = dir.path("in/plate" + mark + ".dxf");
     const std::string part_out = dir.path("in/sub/part.rev" + mark + ".dxf");
-    const auto lines = result_lines(r.out);
-    ASSERT_EQ(lines.size(), 5u) << r.out;
+    const auto lines = lines_of(r.out);
+    ASSERT_EQ(lines.size(), 3u) << r.out;
     EXPECT_EQ(lines[0], "DXFファイルではない:  " + notes);
-    EXPECT_EQ(lines[1], "parse: " + plate + " → パス数=5");
-    EXPECT_EQ(lines[2].rfind(plate + ": paths 5 -> 1 (closed 1, open 0), overlaps 0, ", 0), 0u) << lines[2];
-    EXPECT_EQ(lines[2].substr(lines[2].size() - plate_out.size() - 4), " -> " + plate_out);
-    EXPECT_EQ(lines[3], "parse: " + part + " → パス数=8");
-    EXPECT_EQ(lines[4].rfind(part + ": paths 8 -> ", 0), 0u) << lines[4];
+    EXPECT_EQ(lines[1].rfind(plate + ": paths 5 -> 1 (closed 1, open 0), overlaps 0, ", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[1].substr(lines[1].size() - plate_out.size() - 4), " -> " + plate_out);
+    EXPECT_EQ(lines[2].rfind(part + ": paths 8 -> ", 0), 0u) << lines[2];
+    EXPECT_EQ(r.err, "");
     EXPECT_EQ(read_file(plate), plate_bytes);
     {
         console::Capture quiet;
@@ -100,7 +91,7 @@ TEST(CliOptimize, WritesIntoOutputFolderAsJsonLines) {
     const std::string bad = dir.write("bad.dxf", "this is not a drawing\n");
     auto r = run_cli({"optimize", "--json", "-o", dir.path("out/new"), a, bad}, dir);
     EXPECT_EQ(r.status, 1);
-    const auto lines = result_lines(r.out);
+    const auto lines = lines_of(r.out);
     ASSERT_EQ(lines.size(), 2u) << r.out;
     const std::string a_out = dir.path("out/new/a" + mark + ".dxf");
     EXPECT_EQ(lines[0].rfind("{\"file\": \"" + a + "\", \"ok\": true, \"output\": \"" + a_out +
@@ -110,7 +101,7 @@ TEST(CliOptimize, WritesIntoOutputFolderAsJsonLines) {
               0u)
         << lines[0];
     EXPECT_EQ(lines[1].rfind("{\"file\": \"" + bad + "\", \"ok\": false, \"error\": ", 0), 0u) << lines[1];
-    EXPECT_NE(r.err.find("parse: " + bad), std::string::npos);  // import lines kept off stdout
+    EXPECT_EQ(r.err, "");  // the reason is in the JSON line; the import's lines need --verbose
     EXPECT_TRUE(std::filesystem::exists(a_out));
     EXPECT_FALSE(std::filesystem::exists(dir.path("out/new/bad" + mark + ".dxf")));
 }
@@ -139,7 +130,7 @@ TEST(CliOptimize, IgnoredEntitiesAreNamed) {
 
     r = run_cli({"optimize", "--json", "-o", dir.path("out"), with_text, plain}, dir);
     ASSERT_EQ(r.status, 0) << r.err;
-    const auto json = result_lines(r.out);
+    const auto json = lines_of(r.out);
     ASSERT_EQ(json.size(), 2u) << r.out;
     EXPECT_TRUE(json[0].ends_with(", \"ignored\": {\"TEXT\": 2, \"HATCH\": 1}}")) << json[0];
     EXPECT_TRUE(json[1].ends_with(", \"ignored\": {}}")) << json[1];
@@ -165,12 +156,10 @@ TEST(CliOptimize, LinesComeInCollectionOrderWithTwoJobs) {
         files.push_back(write_dxf(dir, name, broken_square(files.size())));
     const auto r = run_cli({"optimize", "-j2", dir.root.string()}, dir);
     ASSERT_EQ(r.status, 0) << r.err;
-    const auto lines = result_lines(r.out);
-    ASSERT_EQ(lines.size(), 2 * files.size()) << r.out;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        EXPECT_EQ(lines[2 * i].rfind("parse: " + files[i] + " → ", 0), 0u) << lines[2 * i];
-        EXPECT_EQ(lines[2 * i + 1].rfind(files[i] + ": paths ", 0), 0u) << lines[2 * i + 1];
-    }
+    const auto lines = lines_of(r.out);
+    ASSERT_EQ(lines.size(), files.size()) << r.out;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        EXPECT_EQ(lines[i].rfind(files[i] + ": paths ", 0), 0u) << lines[i];
 }
 
 // True once process `pid` catches SIGINT (its handler is installed).
@@ -181,38 +170,40 @@ bool catches_sigint(pid_t pid) {
     return false;
 }
 
-// Ctrl+C while the first, large file is in progress: that file is finished and saved (or, had the
-// signal come before it started, not begun), the later files are not started, no temporary file
-// is left and the exit status is 130.
-TEST(CliOptimize, InterruptStopsBeforeTheNextFile) {
-    TempDir dir;
-    write_dxf(dir, "a_big.dxf", broken_square(60000));
-    write_dxf(dir, "b.dxf", broken_square());
-    write_dxf(dir, "c.dxf", broken_square());
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        ::dup2(null, 2);
-        ::execl(DXFCLEAN_CLI_PATH, DXFCLEAN_CLI_PATH, "optimize", "-j1", dir.root.c_str(),
-                static_cast<char*>(nullptr));
-        ::_exit(127);
+// The first SIGINT or SIGTERM while the first, large file is being cleaned stops it at its next
+// cancel point within about a second: nothing of it is saved, the later files are not started, no
+// temporary file is left, and the exit status is 128 + the signal.
+TEST(CliOptimize, SignalCancelsTheFileInProgress) {
+    const struct {
+        int signal, status;
+    } cases[] = {{SIGINT, 130}, {SIGTERM, 143}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.signal);
+        TempDir dir;
+        write_dxf(dir, "a_big.dxf", broken_square(400000));
+        write_dxf(dir, "b.dxf", broken_square());
+        const auto inputs = dir.listing();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            ::execl(DXFCLEAN_CLI_PATH, DXFCLEAN_CLI_PATH, "optimize", "-j1", dir.root.c_str(),
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        while (!catches_sigint(pid)) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::this_thread::sleep_for(std::chrono::seconds(2));  // inside a_big.dxf's passes
+        const auto sent = std::chrono::steady_clock::now();
+        ::kill(pid, c.signal);
+        int wstatus = 0;
+        ::waitpid(pid, &wstatus, 0);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - sent;
+        ASSERT_TRUE(WIFEXITED(wstatus));
+        EXPECT_EQ(WEXITSTATUS(wstatus), c.status);
+        EXPECT_LT(took.count(), 3.0);  // about a second, with room for a busy machine
+        EXPECT_EQ(dir.listing(), inputs);
     }
-    while (!catches_sigint(pid)) std::this_thread::sleep_for(std::chrono::microseconds(200));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // most likely inside a_big.dxf
-    ::kill(pid, SIGINT);
-    int wstatus = 0;
-    ::waitpid(pid, &wstatus, 0);
-    ASSERT_TRUE(WIFEXITED(wstatus));
-    EXPECT_EQ(WEXITSTATUS(wstatus), 130);
-    std::vector<std::string> expected = {"a_big.dxf", "b.dxf", "c.dxf"};
-    const std::string big_out = dir.path("a_big" + mark + ".dxf");
-    if (std::filesystem::exists(big_out)) {
-        expected.insert(expected.begin() + 1, "a_big" + mark + ".dxf");
-        console::Capture quiet;
-        EXPECT_GT(dxf::parse(big_out).size(), 0u);
-    }
-    EXPECT_EQ(dir.listing(), expected);
 }
 
 // Two named folders holding the same relative file map to one output: the first file whose import

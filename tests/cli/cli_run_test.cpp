@@ -151,16 +151,26 @@ TEST(CliProgram, FailingStepStopsTheRunAndWritesNothing) {
                     "{\"points\": [[1e300, 10], [1e300, 20]]}, {\"points\": [[1e300, 0], [1e300, 5]]}]}");
     const std::string out = dir.path("out.json");
 
+    const auto reason = [](const char* cell) {
+        return "coordinate 1e+300 is too large for the cleanup grid (cell size " + std::string(cell) +
+               "): the drawing's coordinates are too large to clean";
+    };
+    // One line naming the step and the reason; the trace only with --verbose.
     auto r = run_cli({"run", "--steps", "pass1,pass4,pass2", in, out}, dir);
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find(in + ": step pass4 failed: "), std::string::npos) << r.err;
+    EXPECT_EQ(r.err, in + ": step pass4 failed: " + reason("10") + "\n");
+    r = run_cli({"run", "--verbose", "--steps", "pass1,pass4,pass2", in, out}, dir);
+    EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("Traceback: "), std::string::npos);
+    EXPECT_NE(r.err.find(in + ": step pass4 failed: " + reason("10") + "\n"), std::string::npos)
+        << r.err;
 
     r = run_cli({"run", "--steps", "clean,check_overlap", in, out}, dir);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out.rfind("OnClean エラー: coordinate 1e+300 is too large for the cleanup grid", 0),
-              0u)
-        << r.out;
-    EXPECT_NE(r.err.find(in + ": step clean failed"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, in + ": step clean failed: " + reason("5") + "\n");
+    r = run_cli({"run", "--verbose", "--steps", "clean,check_overlap", in, out}, dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("OnClean エラー: " + reason("5") + "\n", 0), 0u) << r.err;
     EXPECT_FALSE(std::filesystem::exists(out));
 }

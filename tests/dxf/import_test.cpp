@@ -214,7 +214,8 @@ TEST(Import, NestingStopsBelowTenLevels) {
 }
 
 // Counted by type in the model space and in every copy of the blocks expanded; the most frequent
-// first. Entities below the depth bound and of the paper space are never looked at.
+// first. Entities below the depth bound and of the paper space are never looked at; the reference
+// cut at the depth bound is counted by its reason.
 TEST(Import, IgnoredEntitiesAreCountedByType) {
     const std::string text_entity = ascii({{0, "TEXT"}, {10, "1"}, {20, "2"}, {1, "t"}});
     const std::string hatch = ascii({{0, "hatch"}, {10, "0"}, {20, "0"}});
@@ -227,8 +228,10 @@ TEST(Import, IgnoredEntitiesAreCountedByType) {
     console::Capture capture;
     const dxf::ImportedDrawing r = dxf::import_bytes(file(entities, blocks), "t.dxf");
     // HATCH: 6 array copies, 1 through N, 10 of the 11 nested levels.
-    EXPECT_EQ(r.ignored, (dxf::IgnoredCounts{{"HATCH", 17}, {"TEXT", 3}}));
-    EXPECT_EQ(dxf::describe_ignored(r.ignored, ", "), "HATCH 17, TEXT 3");
+    EXPECT_EQ(r.ignored, (dxf::IgnoredCounts{
+                             {"HATCH", 17}, {"TEXT", 3}, {"nesting beyond 10 levels", 1}}));
+    EXPECT_EQ(dxf::describe_ignored(r.ignored, ", "),
+              "HATCH 17, TEXT 3, nesting beyond 10 levels 1");
     EXPECT_EQ(capture.lines(), clean_lines("t.dxf", r.paths.size()));
     EXPECT_TRUE(dxf::import_bytes(file(line(0, 0, 1, 0)), "t.dxf").ignored.empty());
 }

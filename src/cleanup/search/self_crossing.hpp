@@ -43,7 +43,7 @@ class PairTestBudget {
   public:
     explicit PairTestBudget(std::uint64_t limit) : limit_(limit) {}
     void spend() {
-        if (++used_ % 65536 == 0) checkpoint();
+        if (++used_ > limit_ || used_ % 65536 == 0) checkpoint();
     }
     std::uint64_t used() const { return used_; }
 
