@@ -4,12 +4,14 @@
 // side product of the passes and never changes their results.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "cleanup/clean_settings.hpp"
+#include "cleanup/order/travel.hpp"
 
 namespace dxfclean::cleanup {
 
@@ -46,6 +48,8 @@ struct CleanReport {
     double tolerance = 0;
     bool tolerance_given = false;
     double gap = default_gap;
+    // The rapid moves before and after the step "order", when it ran.
+    std::optional<Travel> travel;
 };
 
 }  // namespace dxfclean::cleanup

@@ -1,8 +1,11 @@
 #pragma once
 // What the user may set for an optimisation run: the drawing tolerance of passes 1 to 4 and the
-// largest gap that joining and closing bridge. The defaults give the run as it always was.
+// largest gap that joining and closing bridge, and whether the run ends by putting the paths in
+// an order fit for cutting. The defaults give the run as it always was.
 
 #include <optional>
+
+#include "cleanup/order/cut_sense.hpp"
 
 namespace dxfclean::cleanup {
 
@@ -15,6 +18,13 @@ struct CleanSettings {
     std::optional<double> tolerance;
     // Joining stages at gap × (0.05, 0.25, 0.5, 1.0), closing at gap.
     double gap = default_gap;
+    // After the six steps, the step "order": inside first, short rapid moves (order/cut_order.hpp).
+    bool cut_order = false;
+    // The senses of closed paths; with cut_order off, the step then only turns paths round.
+    CutDirection direction = CutDirection::keep;
+
+    // Whether the run ends with the step "order".
+    bool orders() const { return cut_order || direction != CutDirection::keep; }
 
     bool operator==(const CleanSettings&) const = default;
 };

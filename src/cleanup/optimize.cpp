@@ -6,6 +6,7 @@
 
 #include "cleanup/cancel.hpp"
 #include "cleanup/clean_steps.hpp"
+#include "cleanup/order/order_step.hpp"
 #include "common/console.hpp"
 #include "model/bbox.hpp"
 
@@ -31,6 +32,13 @@ bool run_clean_steps(PathList& paths, CleanReport& report, const CleanSettings& 
             run_reported(step.name, paths, report.steps,
                          [&](PathList& p) { return step.run(p, settings); });
             if (hook) hook(step.name, true);
+        }
+        if (settings.orders()) {
+            cancel_point();
+            if (hook) hook(order_step_name, false);
+            run_reported(order_step_name, paths, report.steps,
+                         [&](PathList& p) { return run_order_step(p, settings, report.travel); });
+            if (hook) hook(order_step_name, true);
         }
     } catch (const std::exception& e) {
         report.failed = true;
