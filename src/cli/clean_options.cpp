@@ -24,6 +24,14 @@ bool read_clean_option(ArgReader& reader, CleanOptions& options) {
         options.settings.tolerance = parse_distance("--tolerance", *tolerance);
     } else if (auto gap = reader.option({"--gap"})) {
         options.settings.gap = parse_distance("--gap", *gap);
+    } else if (reader.is_flag({"--cut-order"})) {
+        options.settings.cut_order = true;
+    } else if (auto direction = reader.option({"--direction"})) {
+        const auto parsed = cleanup::parse_cut_direction(*direction);
+        if (!parsed)
+            throw UsageError("--direction: expected outer-cw or outer-ccw, not \"" + *direction +
+                             "\"");
+        options.settings.direction = *parsed;
     } else {
         return false;
     }

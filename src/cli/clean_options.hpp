@@ -1,6 +1,6 @@
 #pragma once
 // The options "optimize" and "run" share for how the cleanup runs and how its result is written:
-// --tolerance DIST, --gap DIST and --arcs.
+// --tolerance DIST, --gap DIST, --arcs, --cut-order and --direction outer-cw|outer-ccw.
 
 #include <optional>
 #include <string>
@@ -16,8 +16,9 @@ struct CleanOptions {
     bool arcs = false;  // DXF and SVG outputs write runs of equal chords as arcs
 };
 
-// Takes the current argument when it is one of the three options; false otherwise. Throws
-// UsageError naming the option and the value for a distance that is not a finite number > 0.
+// Takes the current argument when it is one of these options; false otherwise. Throws
+// UsageError naming the option and the value for a distance that is not a finite number > 0 or
+// a direction that is neither outer-cw nor outer-ccw.
 bool read_clean_option(ArgReader& reader, CleanOptions& options);
 
 // "--gap" and "5" -> 5.0; the same errors.

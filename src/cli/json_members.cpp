@@ -43,4 +43,12 @@ void add_ignored(std::string& out, const dxf::IgnoredCounts& ignored) {
     out += '}';
 }
 
+void add_travel(std::string& out, double before, double after) {
+    add_member(out, "travel");
+    out += '{';
+    add_number(out, "before", before);
+    add_number(out, "after", after);
+    out += '}';
+}
+
 }  // namespace dxfclean::cli

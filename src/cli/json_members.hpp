@@ -21,6 +21,8 @@ void add_bool(std::string& out, std::string_view name, bool value);
 // "ignored": {"TEXT": 12, "HATCH": 3}, the entity types import left out.
 void add_ignored(std::string& out, const dxf::IgnoredCounts& ignored);
 
+// "travel": {"before": 5893.2, "after": 1300.5}, the rapid moves of the step "order".
+void add_travel(std::string& out, double before, double after);
 // "tolerance", "gap" and, when `unit` is not empty, "unit": what a run worked with.
 void add_settings(std::string& out, double tolerance, double gap, std::string_view unit);
 

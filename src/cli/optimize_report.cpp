@@ -62,6 +62,8 @@ std::string outcome_json(const FileOutcome& outcome) {
         add_member(out, "overlaps");
         out += outcome.overlaps ? std::to_string(*outcome.overlaps) : "null";
         if (!outcome.overlaps) add_string(out, "overlaps_error", outcome.overlap_error);
+        if (outcome.report && outcome.report->travel)
+            add_travel(out, outcome.report->travel->before, outcome.report->travel->after);
     }
     add_member(out, "seconds");
     dxf::append_json_number(out, outcome.seconds);

@@ -20,6 +20,7 @@ std::string run_report_json(const RunReport& report) {
         add_member(out, "overlaps");
         out += report.overlaps ? std::to_string(*report.overlaps) : "null";
     }
+    if (report.run.travel) add_travel(out, report.run.travel->before, report.run.travel->after);
     if (report.tolerance) add_settings(out, *report.tolerance, report.gap, report.unit);
     out += "}\n";
     return out;

@@ -9,6 +9,7 @@
 #include "cleanup/check_selfintersection.hpp"
 #include "cleanup/clean_steps.hpp"
 #include "cleanup/optimize.hpp"
+#include "cleanup/order/order_step.hpp"
 #include "cleanup/pass1.hpp"
 #include "cleanup/pass2.hpp"
 #include "cleanup/pass3.hpp"
@@ -27,7 +28,7 @@ struct StepInfo {
     bool takes_tol;
 };
 
-constexpr std::array<StepInfo, 13> step_table{{
+constexpr std::array<StepInfo, 14> step_table{{
     {"pass1", StepKind::pass1, false},
     {"pass2", StepKind::pass2, false},
     {"pass3", StepKind::pass3, false},
@@ -41,6 +42,7 @@ constexpr std::array<StepInfo, 13> step_table{{
     {"clean", StepKind::clean, false},
     {"closed_only", StepKind::closed_only, false},
     {"check_overlap", StepKind::check_overlap, false},
+    {"order", StepKind::order, false},
 }};
 
 const StepInfo& info_of(StepKind kind) {
@@ -125,6 +127,8 @@ cleanup::StepChanges apply(const Step& step, StepState& state) {
             state.overlaps = std::move(found);
             return {{"overlaps_found", count}};
         }
+        case StepKind::order:
+            return cleanup::run_order_step(paths, state.settings, state.travel, true);
         case StepKind::clean:
             break;
     }
@@ -181,6 +185,10 @@ bool run_step(const Step& step, StepState& state, cleanup::CleanReport* report) 
         cleanup::CleanReport clean;
         const bool ok = cleanup::run_clean_steps(state.paths, clean, state.settings);
         for (cleanup::StepReport& done : clean.steps) report->steps.push_back(std::move(done));
+        if (clean.travel)
+            state.travel = cleanup::Travel{state.travel ? state.travel->before : clean.travel->before,
+                                           clean.travel->after};
+        report->travel = state.travel;
         report->failed = clean.failed;
         report->error = std::move(clean.error);
         return ok;
@@ -188,6 +196,7 @@ bool run_step(const Step& step, StepState& state, cleanup::CleanReport* report) 
     try {
         cleanup::run_reported(step_name(step), state.paths, report->steps,
                               [&](PathList&) { return apply(step, state); });
+        report->travel = state.travel;
     } catch (const std::exception& e) {
         report->failed = true;
         report->error = e.what();

@@ -27,6 +27,7 @@ enum class StepKind {
     clean,
     closed_only,
     check_overlap,
+    order,
 };
 
 struct Step {
@@ -52,6 +53,8 @@ struct StepState {
     std::optional<std::vector<OverlapSpan>> overlaps;
     // The tolerance of passes 1 to 4 and the gap of pass 5 (also inside "clean").
     cleanup::CleanSettings settings;
+    // The rapid moves before the first and after the last step "order", once one ran.
+    std::optional<cleanup::Travel> travel;
 };
 
 // Runs one step. A failure of a single step propagates as an exception; "clean" reports its own

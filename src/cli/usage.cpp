@@ -12,10 +12,12 @@ Cleans messy 2D DXF drawings into clean outlines, without a display.
 Commands:
   info [--verbose] FILE...          paths, points, bounding box and read time of each file
   run [--steps STEP,...] [--extents MINX,MINY,MAXX,MAXY] [--report FILE.json]
-      [--tolerance DIST] [--gap DIST] [--arcs] [--verbose] IN OUT
+      [--tolerance DIST] [--gap DIST] [--arcs] [--verbose] [--cut-order] [--direction SENSE]
+      IN OUT
                                     runs single cleanup steps in the given order
   optimize [-o DIR] [-j N] [--json] [--format dxf,svg,json] [--require-closed]
-           [--tolerance DIST] [--gap DIST] [--arcs] [--verbose] FILE_OR_FOLDER...
+           [--tolerance DIST] [--gap DIST] [--arcs] [--verbose] [--cut-order]
+           [--direction SENSE] FILE_OR_FOLDER...
                                     the full optimisation of every DXF file found
 
 Files ending in .dxf are read and written as DXF, files ending in .json in the interchange format
@@ -49,7 +51,7 @@ Exit status: 0 when every file was read, 1 otherwise, 2 on wrong usage.
 std::string_view run_help() {
     return R"(Usage: dxfclean-cli run [--steps STEP,...] [--extents MINX,MINY,MAXX,MAXY]
                         [--report FILE.json] [--tolerance DIST] [--gap DIST] [--arcs]
-                        [--verbose] IN OUT
+                        [--verbose] [--cut-order] [--direction outer-cw|outer-ccw] IN OUT
 
 Reads IN (.dxf or .json), runs the steps in the order given and writes OUT (.dxf or .json).
 Without --steps the drawing is only converted. --steps may be given more than once.
@@ -60,7 +62,10 @@ Without --steps the drawing is only converted. --steps may be given more than on
 "clean" reports its six steps; "overlaps" is null until check_overlap runs; a failed run has
 "ok": false and "error", and its failing step "failed": true. "tolerance" and "gap" are the
 values the steps work with (the tolerance derived from the drawing as read unless given),
-"unit" the length unit of a DXF IN that states one.
+"unit" the length unit of a DXF IN that states one. After a step "order" (or "clean" with
+--cut-order or --direction) the report also has "travel": {"before": ..., "after": ...}, the
+rapid moves between cuts in drawing units, in file order before the first such step and after
+the last.
 
 Options:
   --tolerance DIST  the drawing tolerance of pass1 to pass4 (also inside clean), a number > 0
@@ -70,6 +75,9 @@ Options:
   --arcs            a .dxf OUT writes arcs as arcs (see dxfclean-cli optimize --help)
   --verbose         the import's console lines, the steps' error lines and failure traces on
                     standard error
+  --cut-order       "clean" ends with the step order
+  --direction SENSE the senses of closed paths in the step order (and in "clean", which then
+                    ends with it): outer-cw or outer-ccw (see dxfclean-cli optimize --help)
 
 Steps:
   pass1                   reversal removal
@@ -86,6 +94,8 @@ Steps:
                           pass4_skip_tiny, pass5, pass4
   closed_only             deletes every open path; the extents are recomputed from what is left
   check_overlap           finds the remaining overlaps; written as "overlaps" to a .json OUT
+  order                   the cut order (see --cut-order of dxfclean-cli optimize --help),
+                          with the senses of --direction when given
 
 check_overlap works from the extents of the drawing as read from IN (kept through the passes,
 as the preview window keeps them), or from --extents when given; after closed_only from the
@@ -102,7 +112,8 @@ Exit status: 0 success, 1 failure, 2 wrong usage, 130 interrupted (143 by SIGTER
 std::string_view optimize_help() {
     return R"(Usage: dxfclean-cli optimize [-o DIR] [-j N] [--json] [--format LIST]
                              [--require-closed] [--tolerance DIST] [--gap DIST] [--arcs]
-                             [--verbose] FILE_OR_FOLDER...
+                             [--verbose] [--cut-order] [--direction outer-cw|outer-ccw]
+                             FILE_OR_FOLDER...
 
 Collects the DXF files named or found in the folders (recursively, hidden names skipped), runs
 the optimisation on each and saves "<name>[最適化済み].dxf" (or what --format asks for) beside
@@ -136,6 +147,18 @@ Options:
                      JSON outputs are the same either way.
   --verbose          the import's console lines, the run's error lines and failure traces on
                      standard error
+  --cut-order        after the passes, puts the paths in an order fit for a cutter that cuts in
+                     file order: whatever lies inside a closed path (all its points inside or on
+                     it) comes before it, at any depth of nesting; the cutter starts at the
+                     lower-left corner of the drawing's extents and the rapid moves between
+                     cuts are kept short; a closed path starts at the vertex where the cutter
+                     arrives, an open path at its nearer end. Shapes never change, only the
+                     order, where each path starts and which way it runs.
+  --direction SENSE  after the passes, closed paths inside an even number of closed paths (outer
+                     contours) run clockwise with outer-cw, counter-clockwise with outer-ccw, and
+                     those inside an odd number (holes) the other way; open paths stay as they
+                     are. outer-cw (holes counter-clockwise) is the usual sense for plasma
+                     cutting and climb milling. Without it every path keeps its sense.
 
 Per file one line: paths before and after, closed and open paths after, overlaps remaining,
 seconds taken; for a file that failed "FILE: failed: reason" on standard error (a JSON line
@@ -143,6 +166,8 @@ has "ok": false and the reason as "error"). A JSON line also has "steps": what e
   {"name": "pass1", "seconds": 0.01, "paths": 812, "changes": {"reversals_removed": 3}},
 then "tolerance" and "gap", the values used (the tolerance derived from the drawing as read
 unless given), and "unit", the drawing's length unit when its file states one ("mm", "in", ...).
+With --cut-order or --direction it also has "travel": {"before": 5893.2, "after": 1300.5}, the
+rapid moves between cuts in drawing units, in file order before the last step and after it.
 Ctrl+C or SIGTERM stops cleanly: no new file starts, and the files in progress stop within
 about a second and are not saved; a second signal stops at once unless a file is being written.
 

@@ -9,7 +9,7 @@
 
 namespace dxfclean::test {
 
-// About 4.5 paths per part. The same seed gives the same sheet.
+// About 3.1 paths per part. The same seed gives the same sheet.
 PathList shuffled_parts_sheet(std::size_t parts, unsigned seed);
 
 }  // namespace dxfclean::test

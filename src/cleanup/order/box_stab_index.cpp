@@ -68,19 +68,27 @@ BoxStabIndex::BoxStabIndex(const std::vector<Extents>& boxes, const std::vector<
     std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
         return std::tie(a.level, a.ix, a.iy, a.id) < std::tie(b.level, b.ix, b.iy, b.id);
     });
+    cells_.reserve(entries_.size());
+    for (std::size_t k = 0; k < entries_.size();) {
+        std::size_t end = k + 1;
+        while (end < entries_.size() && entries_[end].key() == entries_[k].key()) ++end;
+        cells_.emplace(entries_[k].key(), std::make_pair(k, end));
+        k = end;
+    }
     std::sort(levels_.begin(), levels_.end());
     levels_.erase(std::unique(levels_.begin(), levels_.end()), levels_.end());
 }
 
-void BoxStabIndex::holding(const Point& p, std::vector<std::size_t>& out) const {
+void BoxStabIndex::holding(const Point& p, double min_side, std::vector<std::size_t>& out) const {
     const std::size_t first = out.size();
     for (int level : levels_) {
-        const auto key = std::make_tuple(level, key_of(p.x, origin_x_, level),
-                                         key_of(p.y, origin_y_, level));
-        auto it = std::lower_bound(entries_.begin(), entries_.end(), key,
-                                   [](const Entry& e, const auto& k) { return e.key() < k; });
-        for (; it != entries_.end() && it->key() == key; ++it)
-            if (holds(boxes_[it->box], p)) out.push_back(it->box);
+        // Every box of this level is smaller than asked for.
+        if (cell(level) < min_side) continue;
+        const auto found = cells_.find(std::make_tuple(
+            std::int32_t{level}, key_of(p.x, origin_x_, level), key_of(p.y, origin_y_, level)));
+        if (found == cells_.end()) continue;
+        for (std::size_t k = found->second.first; k < found->second.second; ++k)
+            if (holds(boxes_[entries_[k].box], p)) out.push_back(entries_[k].box);
     }
     std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
 }

@@ -1,5 +1,6 @@
 #include "cleanup/order/containment.hpp"
 
+#include <algorithm>
 #include <memory>
 
 #include "cleanup/cancel.hpp"
@@ -47,7 +48,8 @@ Containment find_containment(const PathList& paths) {
         const Path& path = paths[i];
         if (path.points.empty()) continue;
         candidates.clear();
-        index.holding(path.points.front(), candidates);
+        const Extents& b = boxes[i];
+        index.holding(path.points.front(), std::max(b.maxx - b.minx, b.maxy - b.miny), candidates);
         for (std::size_t c : candidates) {
             if (c == i || !box_within(boxes[i], boxes[c])) continue;
             if (!test_of(c).holds_all(path)) continue;

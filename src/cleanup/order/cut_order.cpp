@@ -35,11 +35,12 @@ OrderCounts order_paths(PathList& paths, const OrderSettings& settings) {
             tour = std::move(better);
     }
 
+    // Nothing below can fail: the paths move into a list of the room they need.
     PathList ordered;
     ordered.reserve(paths.size());
     std::vector<bool> placed(paths.size(), false);
     for (std::size_t i : tour.order) {
-        Path path = paths[i];
+        Path path = std::move(paths[i]);
         if (path.closed) {
             rotate_to(path, tour.start[i]);
         } else if (tour.start[i] != 0) {
@@ -52,7 +53,7 @@ OrderCounts order_paths(PathList& paths, const OrderSettings& settings) {
     }
     // Paths without points have no place to be cut from: they keep their order, at the end.
     for (std::size_t i = 0; i < paths.size(); ++i)
-        if (!placed[i]) ordered.push_back(paths[i]);
+        if (!placed[i]) ordered.push_back(std::move(paths[i]));
     counts.travel.after = travel_length(ordered, from);
     paths = std::move(ordered);
     return counts;

@@ -80,18 +80,32 @@ std::uint32_t EntryTree::build(std::uint32_t lo, std::uint32_t hi, std::uint32_t
 }
 
 void EntryTree::set_path(std::size_t path, int change) {
-    for (std::uint32_t k = path_start_[path]; k < path_start_[path + 1]; ++k) {
-        const std::uint32_t slot = path_slots_[k];
-        const bool on = change > 0;
-        if (item_on_[slot] == on) continue;
-        item_on_[slot] = on;
-        std::uint32_t node = leaf_of_[slot];
+    const bool on = change > 0;
+    // A path's points lie close together, mostly in a few leaves: each run of points in one leaf
+    // climbs the tree once.
+    std::uint32_t leaf = 0;
+    std::int64_t run = 0;
+    auto climb = [&] {
+        if (run == 0) return;
+        std::uint32_t node = leaf;
         while (true) {
-            nodes_[node].on += change;
+            nodes_[node].on += run;
             if (node == 0) break;
             node = nodes_[node].parent;
         }
+        run = 0;
+    };
+    for (std::uint32_t k = path_start_[path]; k < path_start_[path + 1]; ++k) {
+        const std::uint32_t slot = path_slots_[k];
+        if (item_on_[slot] == on) continue;
+        item_on_[slot] = on;
+        if (leaf_of_[slot] != leaf) {
+            climb();
+            leaf = leaf_of_[slot];
+        }
+        run += change;
     }
+    climb();
 }
 
 EntryTree::Hit EntryTree::nearest(const Point& q) const {

@@ -11,7 +11,7 @@ namespace dxfclean::cleanup {
 
 struct ImproveLimits {
     std::size_t window = 24;  // how far apart in the tour two changed links may lie
-    std::size_t rounds = 8;   // passes over the tour; fewer when one shortens nothing
+    std::size_t rounds = 8;   // passes over the tour; fewer once one shortens it by under 1/2000
 };
 
 // Returns the tour's length after the changes, from `from`.
