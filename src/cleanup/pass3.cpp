@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "cleanup/cancel.hpp"
+#include "cleanup/index/end_cells.hpp"
 #include "cleanup/trim/end_overlap.hpp"
 #include "cleanup/trim/trim_turns.hpp"
 #include "model/bbox.hpp"
@@ -112,6 +113,16 @@ TrimCounts pass3(PathList& paths, std::optional<double> tolerance) {
     if (paths.empty()) return {};
     const double tol = get_bbox_tol(paths, tolerance).tol;
     const double cell_size = std::max(tol * 100, 5.0);
+    // Only open paths are trimmed: without one, no iteration trims anything, and the indexes
+    // over every segment (most of the pass on a drawing of many closed outlines) are not built.
+    // The end points are still placed, as the first iteration's hash places them, so that a
+    // drawing too large for the grid fails here as it always has.
+    if (std::none_of(paths.begin(), paths.end(),
+                     [](const Path& p) { return !p.closed && p.points.size() >= 2; })) {
+        for (const Path& p : paths)
+            if (has_end_cells(p.points)) end_cells(p.points.front(), p.points.back(), cell_size);
+        return {};
+    }
     TrimTurns turns(paths, tol, cell_size);
     for (int iteration = 0; iteration < 10; ++iteration) {
         turns.begin_iteration();

@@ -1,8 +1,11 @@
 #include "cleanup/pass4.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <vector>
 
+#include "cleanup/index/lone_boxes.hpp"
 #include "cleanup/search/cover_search.hpp"
 #include "model/bbox.hpp"
 #include "model/primitives.hpp"
@@ -31,6 +34,45 @@ std::size_t remove_tiny(PathList& paths, double tiny_tol) {
     return removed;
 }
 
+// Length as the covered-path search sums it: the consecutive segments, then the closing one.
+double path_length(const Path& path) {
+    const auto& pts = path.points;
+    double length = polyline_len(pts);
+    if (path.closed && pts.size() >= 3)
+        length += std::hypot(pts.front().x - pts.back().x, pts.front().y - pts.back().y);
+    return length;
+}
+
+// A path is removed only when it has fewer than 2 points, no length, or a cover, and a cover's
+// box meets the covered path's box widened by tol; so a path of some length whose box meets no
+// other path's box (of at least 2 points: no other can cover) is neither removed nor covers
+// another. The search leaves such paths out. Nothing, when none is left out or when the drawing
+// is one that the search refuses (coordinates beyond its grid, too many segments), so that it
+// fails as it always has.
+std::optional<std::vector<std::size_t>> searched_paths(const PathList& paths, double tol) {
+    const std::size_t n = paths.size();
+    std::vector<Extents> boxes(n);
+    std::vector<char> present(n, 0);
+    std::size_t points = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto& pts = paths[i].points;
+        points += pts.size();
+        for (const Point& p : pts)
+            if (!(std::abs(p.x) < 4e18 && std::abs(p.y) < 4e18)) return std::nullopt;
+        if (pts.size() < 2) continue;
+        boxes[i] = points_box(pts);
+        present[i] = 1;
+    }
+    if (points >= (std::size_t{1} << 27)) return std::nullopt;
+    const std::vector<char> alone = lone_boxes(boxes, present, tol);
+    std::vector<std::size_t> only;
+    only.reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
+        if (!alone[i] || !(path_length(paths[i]) >= 1e-12)) only.push_back(i);
+    if (only.size() == n) return std::nullopt;
+    return only;
+}
+
 }  // namespace
 
 Pass4Counts pass4(PathList& paths, bool skip_tiny, std::optional<double> tolerance) {
@@ -50,9 +92,20 @@ Pass4Counts pass4(PathList& paths, bool skip_tiny, std::optional<double> toleran
 
 std::size_t remove_online(PathList& paths, double tol) {
     if (paths.size() < 2) return 0;
-    CoverSearch search(paths, tol);
-    if (!search.has_segments()) return 0;
-    const std::vector<char> marked = search.run();
+    std::vector<char> marked;
+    if (const auto only = searched_paths(paths, tol)) {
+        // Some path has 2 points, so the drawing has segments; a search over paths without any
+        // removes them all, as they have fewer than 2 points.
+        CoverSearch search(paths, *only, tol);
+        const std::vector<char> found =
+            search.has_segments() ? search.run() : std::vector<char>(only->size(), 1);
+        marked.assign(paths.size(), 0);
+        for (std::size_t k = 0; k < only->size(); ++k) marked[(*only)[k]] = found[k];
+    } else {
+        CoverSearch search(paths, tol);
+        if (!search.has_segments()) return 0;
+        marked = search.run();
+    }
     std::size_t removed = 0, kept = 0;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         if (marked[i]) {

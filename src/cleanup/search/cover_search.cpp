@@ -76,21 +76,32 @@ void check_grid_keys(const std::vector<Segment>& segs, const std::vector<double>
 }
 
 CoverSearch::CoverSearch(const PathList& paths, double tol) : tol_(tol) {
-    const std::size_t n = paths.size();
+    build(paths, nullptr);
+}
+
+CoverSearch::CoverSearch(const PathList& paths, const std::vector<std::size_t>& only, double tol)
+    : tol_(tol) {
+    build(paths, &only);
+}
+
+void CoverSearch::build(const PathList& paths, const std::vector<std::size_t>* only) {
+    const bool all = only == nullptr;
+    const std::size_t n = all ? paths.size() : only->size();
     length_.assign(n, 0.0);
     box_.resize(n);
     usable_.assign(n, 0);
     seg_begin_.assign(n, 0);
     seg_end_.assign(n, 0);
     std::size_t total = 0;
-    for (const Path& p : paths) total += p.points.size();
+    for (std::size_t i = 0; i < n; ++i) total += paths[all ? i : (*only)[i]].points.size();
     segs_.reserve(total);
     seg_path_.reserve(total);
     seg_len_.reserve(total);
     // Segments in list order; a path's length sums them in that order, which is its
     // consecutive segments and then its closing one.
     for (std::size_t i = 0; i < n; ++i) {
-        const auto& pts = paths[i].points;
+        const Path& path = paths[all ? i : (*only)[i]];
+        const auto& pts = path.points;
         if (pts.empty()) continue;
         box_[i] = points_box(pts);
         usable_[i] = pts.size() >= 2;
@@ -104,12 +115,12 @@ CoverSearch::CoverSearch(const PathList& paths, double tol) : tol_(tol) {
             length_[i] += seg_len_.back();
         };
         for (std::size_t k = 0; k + 1 < pts.size(); ++k) add(pts[k], pts[k + 1]);
-        if (paths[i].closed && pts.size() >= 3) add(pts.back(), pts.front());
+        if (path.closed && pts.size() >= 3) add(pts.back(), pts.front());
         seg_end_[i] = static_cast<std::uint32_t>(segs_.size());
     }
     if (segs_.empty()) return;
-    check_grid_keys(segs_, seg_len_, tol);
-    index_.emplace(segs_, seg_len_, tol);
+    check_grid_keys(segs_, seg_len_, tol_);
+    index_.emplace(segs_, seg_len_, tol_);
     order_long_ = by_length(length_, true);
     rank_.resize(n);
     long_lengths_.resize(n);

@@ -20,6 +20,9 @@ namespace dxfclean::cleanup {
 class CoverSearch {
   public:
     CoverSearch(const PathList& paths, double tol);
+    // The search over the paths `only` (ascending indices into paths) as if they were the whole
+    // drawing: path k of the search is paths[only[k]].
+    CoverSearch(const PathList& paths, const std::vector<std::size_t>& only, double tol);
 
     bool has_segments() const { return !segs_.empty(); }
 
@@ -27,6 +30,7 @@ class CoverSearch {
     std::vector<char> run();
 
   private:
+    void build(const PathList& paths, const std::vector<std::size_t>* only);
     // Per path, the ranks of the paths that may cover it (through the gates that do not depend on
     // removals, longest first), when gathered before the run.
     void list_covers();
