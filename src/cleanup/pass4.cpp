@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "cleanup/index/lone_boxes.hpp"
+#include "cleanup/index/nested_boxes.hpp"
 #include "cleanup/search/cover_search.hpp"
 #include "model/bbox.hpp"
 #include "model/primitives.hpp"
@@ -34,41 +34,53 @@ std::size_t remove_tiny(PathList& paths, double tiny_tol) {
     return removed;
 }
 
-// Length as the covered-path search sums it: the consecutive segments, then the closing one.
-double path_length(const Path& path) {
-    const auto& pts = path.points;
-    double length = polyline_len(pts);
-    if (path.closed && pts.size() >= 3)
-        length += std::hypot(pts.front().x - pts.back().x, pts.front().y - pts.back().y);
-    return length;
-}
-
-// A path is removed only when it has fewer than 2 points, no length, or a cover, and a cover's
-// box meets the covered path's box widened by tol; so a path of some length whose box meets no
-// other path's box (of at least 2 points: no other can cover) is neither removed nor covers
-// another. The search leaves such paths out. Nothing, when none is left out or when the drawing
-// is one that the search refuses (coordinates beyond its grid, too many segments), so that it
-// fails as it always has.
+// A path is removed only when it has fewer than 2 points, no length, or a cover; and every
+// sample of a covered path lies within tol of its cover's segments, so within the cover's box
+// widened by tol. A path of some length whose samples lie in no other path's widened box, and
+// whose own widened box holds no other path's samples, is neither removed nor covers another.
+// The search leaves such paths out. Nothing, when none is left out or when the drawing is one
+// that the search refuses (coordinates beyond its grid, too many segments), so that it fails as
+// it always has.
 std::optional<std::vector<std::size_t>> searched_paths(const PathList& paths, double tol) {
     const std::size_t n = paths.size();
-    std::vector<Extents> boxes(n);
+    // Inner box: where the samples lie (the ends of the segments that are sampled); outer box:
+    // where the segments lie (all points).
+    std::vector<Extents> inner(n), outer(n);
     std::vector<char> present(n, 0);
+    std::vector<double> length(n, 0.0);
     std::size_t points = 0;
+    double magnitude = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const auto& pts = paths[i].points;
         points += pts.size();
         for (const Point& p : pts)
             if (!(std::abs(p.x) < 4e18 && std::abs(p.y) < 4e18)) return std::nullopt;
         if (pts.size() < 2) continue;
-        boxes[i] = points_box(pts);
-        present[i] = 1;
+        outer[i] = points_box(pts);
+        magnitude = std::max(magnitude, dxfclean::magnitude(outer[i]));
+        // Segments in the search's order, summed as it sums them.
+        bool sampled = false;
+        auto add = [&](const Point& a, const Point& b) {
+            const double len = std::hypot(b.x - a.x, b.y - a.y);
+            length[i] += len;
+            if (len < 1e-12) return;
+            if (!sampled) inner[i] = point_box(a);
+            sampled = true;
+            grow(inner[i], a);
+            grow(inner[i], b);
+        };
+        for (std::size_t k = 0; k + 1 < pts.size(); ++k) add(pts[k], pts[k + 1]);
+        if (paths[i].closed && pts.size() >= 3) add(pts.back(), pts.front());
+        present[i] = sampled;
     }
     if (points >= (std::size_t{1} << 27)) return std::nullopt;
-    const std::vector<char> alone = lone_boxes(boxes, present, tol);
+    // Beyond tol, the rounding of the samples and of their distances, many times over.
+    const double margin = tol + tol * 1e-6 + magnitude * 1e-12;
+    const std::vector<char> nested = nested_boxes(inner, outer, present, margin);
     std::vector<std::size_t> only;
     only.reserve(n);
     for (std::size_t i = 0; i < n; ++i)
-        if (!alone[i] || !(path_length(paths[i]) >= 1e-12)) only.push_back(i);
+        if (nested[i] || !(length[i] >= 1e-12)) only.push_back(i);
     if (only.size() == n) return std::nullopt;
     return only;
 }
