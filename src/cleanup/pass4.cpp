@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "cleanup/cancel.hpp"
 #include "cleanup/index/nested_boxes.hpp"
 #include "cleanup/search/cover_search.hpp"
 #include "model/bbox.hpp"
@@ -51,6 +52,7 @@ std::optional<std::vector<std::size_t>> searched_paths(const PathList& paths, do
     std::size_t points = 0;
     double magnitude = 0;
     for (std::size_t i = 0; i < n; ++i) {
+        if (i % 1024 == 0) cancel_point();
         const auto& pts = paths[i].points;
         points += pts.size();
         for (const Point& p : pts)

@@ -12,6 +12,7 @@
 #include "cli/drawing_file.hpp"
 #include "cli/interrupt.hpp"
 #include "cli/optimize_report.hpp"
+#include "cli/progress.hpp"
 #include "common/error.hpp"
 #include "dxf/units.hpp"
 #include "model/bbox.hpp"
@@ -53,7 +54,7 @@ void remove_written(FileOutcome& outcome) {
 }
 
 void optimize_into(FileOutcome& outcome, std::size_t index, OutputClaims& claims,
-                   const CleanOptions& options) {
+                   const CleanOptions& options, ProgressLines& progress) {
     const PlannedFile& file = outcome.file;
     ClaimGuard claim(claims, index);
     if (!file.problem.empty()) throw Error(file.problem);
@@ -72,13 +73,16 @@ void optimize_into(FileOutcome& outcome, std::size_t index, OutputClaims& claims
     // Overlap detection keeps to the extents from before the run, as the preview window does.
     const Extents extents = extents_or_zero(paths);
     cleanup::CleanReport& report = outcome.report.emplace();
-    const bool cleaned = cleanup::run_clean_steps(paths, report, options.settings);
+    const bool cleaned =
+        cleanup::run_clean_steps(paths, report, options.settings, progress.hook());
+    progress.step("check_overlap");
     result.overlaps = find_overlaps(paths, extents, outcome);
     if (outcome.overlaps) report.overlaps = *outcome.overlaps;
     outcome.after = count_paths(paths);
     if (!cleaned) throw Error("the optimisation failed: " + report.error + "; nothing saved");
     WriteScope writing;
     if (!writing.allowed()) throw Error("interrupted; nothing saved");
+    progress.step("writing");
     try {
         for (const PlannedOutput& output : file.outputs) {
             make_folder_for(output.path);
@@ -100,8 +104,9 @@ FileOutcome optimize_file(const PlannedFile& file, std::size_t index, OutputClai
     const auto start = std::chrono::steady_clock::now();
     {
         console::ScopedSink scope(outcome.log);
+        ProgressLines progress(file.source);
         try {
-            optimize_into(outcome, index, claims, options);
+            optimize_into(outcome, index, claims, options, progress);
             outcome.ok = true;
         } catch (const std::exception& e) {
             outcome.error = e.what();

@@ -9,6 +9,7 @@
 #include "cli/commands.hpp"
 #include "cli/drawing_file.hpp"
 #include "cli/interrupt.hpp"
+#include "cli/progress.hpp"
 #include "cli/report_text.hpp"
 #include "cli/run_report.hpp"
 #include "cli/steps.hpp"
@@ -75,7 +76,9 @@ std::optional<RunArgs> parse_run_args(const std::vector<std::string>& args) {
 
 // Runs the steps in order; false after a failure, which is reported in one line naming the input
 // file and the reason (the run's own error line and trace only with --verbose).
-bool run_steps(const RunArgs& args, StepState& state, cleanup::CleanReport& report) {
+bool run_steps(const RunArgs& args, StepState& state, cleanup::CleanReport& report,
+               ProgressLines& progress) {
+    const cleanup::StepHook hook = progress.hook();
     for (const Step& step : args.steps) {
         if (interrupted()) return true;
         OrderedCapture log;
@@ -84,7 +87,7 @@ bool run_steps(const RunArgs& args, StepState& state, cleanup::CleanReport& repo
         {
             const console::ScopedSink scope(log);
             try {
-                ok = run_step(step, state, &report);
+                ok = run_step(step, state, &report, hook);
                 if (!ok) error = report.error;
             } catch (const std::exception& e) {
                 error = e.what();
@@ -116,6 +119,7 @@ int run_and_save(const RunArgs& args, RunReport& report) {
     StepState state;
     state.settings = args.clean.settings;
     std::int64_t insunits = 0;
+    ProgressLines progress(args.in);
     try {
         dxf::JsonDrawing drawing = load_drawing(args.in, insunits);
         state.paths = std::move(drawing.paths);
@@ -135,7 +139,7 @@ int run_and_save(const RunArgs& args, RunReport& report) {
     report.unit = dxf::unit_name(insunits);
     // Like the preview window, overlap detection keeps to the extents the drawing had when read.
     state.extents = args.extents ? *args.extents : extents_or_zero(state.paths);
-    const bool ran = run_steps(args, state, report.run);
+    const bool ran = run_steps(args, state, report.run, progress);
     report.drawing = count_paths(state.paths);
     if (state.overlaps) report.overlaps = state.overlaps->size();
     if (!ran) return exit_failed;
@@ -144,6 +148,7 @@ int run_and_save(const RunArgs& args, RunReport& report) {
     try {
         WriteScope writing;
         if (!writing.allowed()) return interrupted_status();
+        progress.step("writing");
         save_drawing(args.out, result, args.clean.arcs);
     } catch (const std::exception& e) {
         console::trace(e.what());

@@ -177,13 +177,14 @@ std::string step_name(const Step& step) {
     return name;
 }
 
-bool run_step(const Step& step, StepState& state, cleanup::CleanReport* report) {
+bool run_step(const Step& step, StepState& state, cleanup::CleanReport* report,
+              const cleanup::StepHook& hook) {
     cleanup::CleanReport unused;
     if (!report) report = &unused;
     if (changes_drawing(step.kind)) state.overlaps.reset();
     if (step.kind == StepKind::clean) {
         cleanup::CleanReport clean;
-        const bool ok = cleanup::run_clean_steps(state.paths, clean, state.settings);
+        const bool ok = cleanup::run_clean_steps(state.paths, clean, state.settings, hook);
         for (cleanup::StepReport& done : clean.steps) report->steps.push_back(std::move(done));
         if (clean.travel)
             state.travel = cleanup::Travel{state.travel ? state.travel->before : clean.travel->before,
@@ -193,6 +194,7 @@ bool run_step(const Step& step, StepState& state, cleanup::CleanReport* report) 
         report->error = std::move(clean.error);
         return ok;
     }
+    if (hook) hook(step_name(step), false);
     try {
         cleanup::run_reported(step_name(step), state.paths, report->steps,
                               [&](PathList&) { return apply(step, state); });

@@ -8,6 +8,7 @@
 
 #include "cleanup/clean_report.hpp"
 #include "cleanup/clean_settings.hpp"
+#include "cleanup/optimize.hpp"
 #include "model/bbox.hpp"
 #include "model/geometry.hpp"
 
@@ -62,6 +63,7 @@ struct StepState {
 // Steps that change the drawing drop overlaps found earlier, which no longer describe it.
 // When `report` is given, what the step did is appended to its steps (the six pass steps for
 // "clean"), and a failure sets its failed flag and error.
-bool run_step(const Step& step, StepState& state, cleanup::CleanReport* report = nullptr);
+bool run_step(const Step& step, StepState& state, cleanup::CleanReport* report = nullptr,
+              const cleanup::StepHook& hook = {});
 
 }  // namespace dxfclean::cli

@@ -139,6 +139,32 @@ TEST(Pass4, MatchesTheLongestFirstWalk) {
                                            [](PathList& p) { reference::pass4(p, false); });
 }
 
+TEST(Pass4, PathsInNoOtherBoxAreLeftOutAlike) {
+    // A sheet of outlines that touch nothing, with the exceptions the search must still see: a
+    // copy, a line along an edge, a stroke within tol of an edge, paths without length or of one
+    // point, a crowd of copies in one spot and a long line across many boxes.
+    PathList sheet;
+    for (int row = 0; row < 40; ++row)
+        for (int col = 0; col < 40; ++col) {
+            const double x = col * 20.0, y = row * 20.0;
+            sheet.push_back(closed({{x, y}, {x + 10, y}, {x + 10, y + 10}, {x, y + 10}}));
+        }
+    sheet.push_back(closed({{100, 100}, {110, 100}, {110, 110}, {100, 110}}));
+    sheet.push_back(open({{42, 40}, {48, 40}}));
+    sheet.push_back(open({{62, 39.93}, {68, 39.93}}));  // tol 0.08 below an edge
+    sheet.push_back(open({{62, 39.9}, {68, 39.9}}));    // just beyond it
+    sheet.push_back(open({{5, 815}, {5, 815}}));
+    sheet.push_back(open({{15, 815}}));
+    for (int k = 0; k < 100; ++k) sheet.push_back(open({{300, 305}, {304, 306}}));
+    sheet.push_back(open({{-5, 205}, {805, 205}}));
+    for (const bool skip_tiny : {true, false}) {
+        PathList fast = sheet, slow = sheet;
+        cleanup::pass4(fast, skip_tiny);
+        reference::pass4(slow, skip_tiny);
+        ASSERT_EQ(fast, slow) << skip_tiny;
+    }
+}
+
 TEST(Pass4, DamagedPathsNeverCrashAnyPass) {
     const double nan = std::nan("");
     const PathList drawing{open({}),
