@@ -92,7 +92,7 @@ void BM_Sheet(benchmark::State& state) {
     run_case(state, bench::sheet_drawing(static_cast<std::size_t>(state.range(0))));
 }
 // The sheet grows with the path count, so the drawing tolerance grows while the features do not.
-BENCHMARK(BM_Sheet)->Name("Sheet")->Arg(16000)->Arg(64000)->Arg(256000)->Arg(100000)
+BENCHMARK(BM_Sheet)->Name("Sheet")->Arg(16000)->Arg(64000)->Arg(256000)->Arg(100000)->Arg(262144)
     ->Unit(benchmark::kSecond)->Iterations(1);
 
 // The 16000-path sheet tiled 1, 4 and 16 times in one fixed frame: the same tolerance, and no rule
@@ -136,6 +136,10 @@ BENCHMARK(BM_CrossingStrays)->Name("Hostile/crossing_strays_1k")->Unit(benchmark
 
 void BM_Copies(benchmark::State& state) { run_case(state, bench::copies_of_one_path(100000)); }
 BENCHMARK(BM_Copies)->Name("Hostile/copies_100k")->Unit(benchmark::kSecond)->Iterations(1);
+
+// What a DXF array reference of 1,000 x 1,000 squares makes: a million closed paths apart.
+void BM_Squares(benchmark::State& state) { run_case(state, bench::square_array(1000)); }
+BENCHMARK(BM_Squares)->Name("Hostile/squares_1000x1000")->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_OneLine(benchmark::State& state) { run_case(state, bench::all_on_one_line(10000)); }
 BENCHMARK(BM_OneLine)->Name("Hostile/one_line_10k")->Unit(benchmark::kSecond)->Iterations(1);

@@ -21,7 +21,7 @@ int usage() {
                "  KIND: messy (COUNT paths), sheet (COUNT paths on a sheet COUNT / 10 across),\n"
                "        shared_end (COUNT paths from one point),\n"
                "        long_path (one path of COUNT points), copies (COUNT copies of one path),\n"
-               "        one_line (COUNT paths on one line)\n"
+               "        one_line (COUNT paths on one line), squares (COUNT x COUNT closed squares)\n"
                "  tiles: K (1, 4 or 16) copies of the sheet of TILE_PATHS paths in a frame of 16\n",
                stderr);
     return 2;
@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
     else if (kind == "long_path") paths = bench::one_long_path(count);
     else if (kind == "copies") paths = bench::copies_of_one_path(count);
     else if (kind == "one_line") paths = bench::all_on_one_line(count, seed);
+    else if (kind == "squares") paths = bench::square_array(count);
     else return usage();
     try {
         if (out.size() > 4 && out.compare(out.size() - 4, 4, ".dxf") == 0) {

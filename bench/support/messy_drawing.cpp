@@ -297,6 +297,17 @@ PathList copies_of_one_path(std::size_t copies) {
     return PathList(copies, path);
 }
 
+PathList square_array(std::size_t side) {
+    PathList out;
+    out.reserve(side * side);
+    for (std::size_t row = 0; row < side; ++row)
+        for (std::size_t col = 0; col < side; ++col) {
+            const double x = 20.0 * double(col), y = 20.0 * double(row);
+            out.push_back({{{x, y}, {x + 10, y}, {x + 10, y + 10}, {x, y + 10}}, true});
+        }
+    return out;
+}
+
 PathList all_on_one_line(std::size_t path_count, std::uint64_t seed) {
     Rng rng(seed);
     PathList out;

@@ -41,6 +41,9 @@ PathList crossing_strays(std::size_t steps, std::size_t strays, double length);
 PathList copies_of_one_path(std::size_t copies);
 // `path_count` open paths of 10 segments, all on the x axis and overlapping each other.
 PathList all_on_one_line(std::size_t path_count, std::uint64_t seed = 1);
+// `side` x `side` closed 10 x 10 squares, 20 apart: what a DXF array reference of one square
+// makes, a million closed paths that touch nothing at side 1000.
+PathList square_array(std::size_t side);
 
 // Segments of a drawing: points - 1 per open path, points per closed path of 3 or more points.
 std::size_t count_segments(const PathList& paths);

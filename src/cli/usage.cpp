@@ -55,6 +55,7 @@ std::string_view run_help() {
 
 Reads IN (.dxf or .json), runs the steps in the order given and writes OUT (.dxf or .json).
 Without --steps the drawing is only converted. --steps may be given more than once.
+On a terminal, a run that has taken a second shows each step as it starts on standard error.
 --report writes what the steps did as JSON, also when a step failed:
   {"input": IN, "output": OUT, "ok": true, "steps": [{"name": "pass1", "seconds": 0.01,
    "paths": 812, "changes": {"reversals_removed": 3}}, ...], "paths": 34, "closed": 30,
@@ -162,7 +163,9 @@ Options:
 
 Per file one line: paths before and after, closed and open paths after, overlaps remaining,
 seconds taken; for a file that failed "FILE: failed: reason" on standard error (a JSON line
-has "ok": false and the reason as "error"). A JSON line also has "steps": what each pass step did, e.g.
+has "ok": false and the reason as "error"). On a terminal, a file that has taken a second
+shows each step as it starts on standard error ("FILE: pass3 (4.2 s)"). A JSON line also has
+"steps": what each pass step did, e.g.
   {"name": "pass1", "seconds": 0.01, "paths": 812, "changes": {"reversals_removed": 3}},
 then "tolerance" and "gap", the values used (the tolerance derived from the drawing as read
 unless given), and "unit", the drawing's length unit when its file states one ("mm", "in", ...).
