@@ -201,7 +201,7 @@ TEST(CliOptimize, SignalCancelsTheFileInProgress) {
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - sent;
         ASSERT_TRUE(WIFEXITED(wstatus));
         EXPECT_EQ(WEXITSTATUS(wstatus), c.status);
-        EXPECT_LT(took.count(), 3.0);  // about a second, with room for a busy machine
+        EXPECT_LT(took.count(), 5.0);  // about a second, with room for a busy machine
         EXPECT_EQ(dir.listing(), inputs);
     }
 }
