@@ -1,31 +1,12 @@
 #pragma once
-// Stopping a run from another thread. The run's thread names the flag it watches; the run checks
-// it at safe points (between steps, and inside a few long loops where a stop leaves nothing half
-// done that anyone will see) and throws RunCancelled there. Whoever stopped the run throws its
-// copy of the drawing away, so a stop never has to undo anything.
+// The cancel points of the cleanup run: common/cancel.hpp, which import shares.
 
-#include <atomic>
+#include "common/cancel.hpp"
 
 namespace dxfclean::cleanup {
 
-// Thrown at a safe point once the run was asked to stop. Deliberately not a std::exception: the
-// failure guard of the run ("OnClean エラー: ...") lets it through, since a stop is no failure.
-struct RunCancelled {};
-
-// Makes `flag` the stop request that cancel_point() checks on this thread while alive.
-class CancelScope {
-  public:
-    explicit CancelScope(const std::atomic<bool>& flag);
-    ~CancelScope();
-    CancelScope(const CancelScope&) = delete;
-    CancelScope& operator=(const CancelScope&) = delete;
-
-  private:
-    const std::atomic<bool>* previous_;
-};
-
-// Throws RunCancelled when this thread's run has been asked to stop; without a CancelScope (the
-// batch tool, the tests of the passes) it never throws. Costs one thread-local read and one load.
-void cancel_point();
+using dxfclean::CancelScope;
+using dxfclean::cancel_point;
+using dxfclean::RunCancelled;
 
 }  // namespace dxfclean::cleanup

@@ -9,6 +9,7 @@
 #include "cli/report_text.hpp"
 #include "cli/usage.hpp"
 #include "cli/verbosity.hpp"
+#include "common/cancel.hpp"
 #include "common/console.hpp"
 #include "model/bbox.hpp"
 
@@ -68,9 +69,15 @@ int info_command(const std::vector<std::string>& args) {
     }
     if (files.empty()) throw UsageError("info: no file given");
     bool all_read = true;
-    for (const std::string& file : files) {
-        if (interrupted()) return interrupted_status();
-        all_read = show_info(file) && all_read;
+    try {
+        // The first signal stops the import in progress at its next cancel point.
+        const CancelScope cancel(stop_request());
+        for (const std::string& file : files) {
+            if (interrupted()) return interrupted_status();
+            all_read = show_info(file) && all_read;
+        }
+    } catch (const RunCancelled&) {
+        return interrupted_status();
     }
     return all_read ? exit_ok : exit_failed;
 }

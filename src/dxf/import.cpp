@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "common/cancel.hpp"
 #include "common/console.hpp"
 #include "dxf/expansion_estimate.hpp"
 #include "dxf/proc_entity.hpp"
@@ -37,7 +38,9 @@ void import_document(Document& doc, const ImportLimits& limits, ImportedDrawing&
     ImportWork work(limits);
     refuse_oversized_expansion(doc, work);
     PathSink drawing(result.paths);
+    std::size_t walked = 0;
     for (std::uint32_t index : doc.modelspace()) {
+        if (walked++ % 256 == 0) cancel_point();
         proc_entity(doc.entity(index), doc, drawing, work, 0);
     }
     result.ignored = ordered(work.ignored());
@@ -56,6 +59,8 @@ ImportedDrawing guarded_import(const std::string& name, const ImportLimits& limi
         result.error = e.what();
         console::line(std::string("DXF読み取りエラー: ") + e.what());
         console::trace_exception(e);
+    } catch (const RunCancelled&) {
+        throw;  // a stop, no failure: whoever asked for it drops the drawing
     } catch (...) {
         result = {};
         result.error = "unknown failure";

@@ -1,5 +1,6 @@
 #pragma once
-// DXF import: one file in, one PathList out. Never throws: failures are reported on the console
+// DXF import: one file in, one PathList out. Never throws (but for common/cancel.hpp's
+// RunCancelled, when the thread's work was asked to stop): failures are reported on the console
 // and give an empty drawing.
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "common/cancel.hpp"
 #include "common/error.hpp"
 #include "dxf/ellipse.hpp"
 #include "dxf/entity_kind.hpp"
@@ -128,6 +129,7 @@ void expand_insert(const Entity& e, const Document& doc, PathSink& out, ImportWo
     }
     if (own.empty()) return;
     for (std::uint64_t row = 0; row < placement.rows; ++row) {
+        cancel_point();
         for (std::uint64_t column = 0; column < placement.columns; ++column) {
             const bool last = row + 1 == placement.rows && column + 1 == placement.columns;
             for (WorkingPath& path : own) {

@@ -1,6 +1,6 @@
-#include "cleanup/cancel.hpp"
+#include "common/cancel.hpp"
 
-namespace dxfclean::cleanup {
+namespace dxfclean {
 namespace {
 
 thread_local const std::atomic<bool>* stop_request = nullptr;
@@ -19,4 +19,4 @@ void cancel_point() {
     if (stop_request && stop_request->load(std::memory_order_relaxed)) throw RunCancelled{};
 }
 
-}  // namespace dxfclean::cleanup
+}  // namespace dxfclean
