@@ -22,6 +22,8 @@ bool read_clean_option(ArgReader& reader, CleanOptions& options) {
         options.arcs = true;
     } else if (auto tolerance = reader.option({"--tolerance"})) {
         options.settings.tolerance = parse_distance("--tolerance", *tolerance);
+    } else if (auto fit = reader.option({"--fit-arcs"})) {
+        options.fit_arcs = parse_distance("--fit-arcs", *fit);
     } else if (auto gap = reader.option({"--gap"})) {
         options.settings.gap = parse_distance("--gap", *gap);
     } else if (reader.is_flag({"--cut-order"})) {

@@ -1,6 +1,7 @@
 #pragma once
 // The options "optimize" and "run" share for how the cleanup runs and how its result is written:
-// --tolerance DIST, --gap DIST, --arcs, --cut-order and --direction outer-cw|outer-ccw.
+// --tolerance DIST, --gap DIST, --arcs, --fit-arcs DIST, --cut-order and --direction
+// outer-cw|outer-ccw.
 
 #include <optional>
 #include <string>
@@ -8,12 +9,16 @@
 
 #include "cleanup/clean_settings.hpp"
 #include "cli/args.hpp"
+#include "dxf/write/curve_writing.hpp"
 
 namespace dxfclean::cli {
 
 struct CleanOptions {
     cleanup::CleanSettings settings;
-    bool arcs = false;  // DXF and SVG outputs write runs of equal chords as arcs
+    bool arcs = false;     // DXF and SVG outputs write runs of equal chords as arcs
+    double fit_arcs = 0;   // > 0: DXF and SVG outputs fit paths with lines and arcs within it
+
+    dxf::CurveWriting writing() const { return {arcs, fit_arcs}; }
 };
 
 // Takes the current argument when it is one of these options; false otherwise. Throws

@@ -58,15 +58,17 @@ dxf::JsonDrawing load_drawing(const std::string& path, std::int64_t& insunits) {
     return {std::move(imported.paths), std::nullopt};
 }
 
-void save_drawing(const std::string& path, const dxf::JsonDrawing& drawing, bool arcs) {
+std::optional<dxf::VertexCounts> save_drawing(const std::string& path,
+                                              const dxf::JsonDrawing& drawing,
+                                              const dxf::CurveWriting& writing) {
     const auto format = format_of(path);
     if (!format) throw Error(path + ": not a .dxf or .json file");
     if (*format == FileFormat::json) {
         dxf::write_json_file(path, drawing);
-    } else {
-        // Written in millimetres whatever the source's unit, as this command always has.
-        dxf::export2dxf(path, drawing.paths, 4, arcs);
+        return std::nullopt;
     }
+    // Written in millimetres whatever the source's unit, as this command always has.
+    return dxf::export2dxf(path, drawing.paths, 4, writing);
 }
 
 }  // namespace dxfclean::cli

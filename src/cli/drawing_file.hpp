@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <optional>
 #include <string>
 
 #include "dxf/import.hpp"
 #include "dxf/json_io.hpp"
+#include "dxf/write/curve_writing.hpp"
 
 namespace dxfclean::cli {
 
@@ -25,9 +27,12 @@ dxf::JsonDrawing load_drawing(const std::string& path, std::int64_t& insunits);
 // The same for a DXF file, keeping the drawing's length unit.
 dxf::ImportedDrawing import_dxf_file(const std::string& path);
 
-// Writes `drawing` to `path`; a .dxf file holds only the paths, with `arcs` runs of equal chords
-// as arcs. The target is replaced in one step, so a failure leaves no partial file. Throws
-// dxfclean::Error naming the file.
-void save_drawing(const std::string& path, const dxf::JsonDrawing& drawing, bool arcs = false);
+// Writes `drawing` to `path`; a .dxf file holds only the paths, shaped by `writing` (runs of
+// equal chords as arcs, or paths fitted with lines and arcs), and gives their vertices as held and
+// as written; a .json file gives nothing. The target is replaced in one step, so a failure leaves
+// no partial file. Throws dxfclean::Error naming the file.
+std::optional<dxf::VertexCounts> save_drawing(const std::string& path,
+                                              const dxf::JsonDrawing& drawing,
+                                              const dxf::CurveWriting& writing = {});
 
 }  // namespace dxfclean::cli

@@ -36,6 +36,15 @@ void add_settings(std::string& out, double tolerance, double gap, std::string_vi
     if (!unit.empty()) add_string(out, "unit", unit);
 }
 
+void add_fit_arcs(std::string& out, double distance, const dxf::VertexCounts& counts) {
+    add_member(out, "fit_arcs");
+    out += '{';
+    add_number(out, "distance", distance);
+    add_count(out, "vertices_before", counts.before);
+    add_count(out, "vertices_after", counts.after);
+    out += '}';
+}
+
 void add_ignored(std::string& out, const dxf::IgnoredCounts& ignored) {
     add_member(out, "ignored");
     out += '{';

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "dxf/import.hpp"
+#include "dxf/write/curve_writing.hpp"
 
 namespace dxfclean::cli {
 
@@ -23,6 +24,11 @@ void add_ignored(std::string& out, const dxf::IgnoredCounts& ignored);
 
 // "travel": {"before": 5893.2, "after": 1300.5}, the rapid moves of the step "order".
 void add_travel(std::string& out, double before, double after);
+
+// "fit_arcs": {"distance": 0.01, "vertices_before": 5120, "vertices_after": 812}, what fitting
+// paths with lines and arcs did to the vertices written.
+void add_fit_arcs(std::string& out, double distance, const dxf::VertexCounts& counts);
+
 // "tolerance", "gap" and, when `unit` is not empty, "unit": what a run worked with.
 void add_settings(std::string& out, double tolerance, double gap, std::string_view unit);
 

@@ -86,8 +86,13 @@ void optimize_into(FileOutcome& outcome, std::size_t index, OutputClaims& claims
     try {
         for (const PlannedOutput& output : file.outputs) {
             make_folder_for(output.path);
-            write_output(output.format, output.path, result, drawing.insunits, options.arcs);
+            const auto counts = write_output(output.format, output.path, result,
+                                             drawing.insunits, options.writing());
             outcome.written.push_back(output.path);
+            if (options.fit_arcs > 0 && counts && !outcome.fitted) {
+                outcome.fit_arcs = options.fit_arcs;
+                outcome.fitted = counts;
+            }
         }
     } catch (...) {
         remove_written(outcome);

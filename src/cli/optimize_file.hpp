@@ -35,6 +35,9 @@ struct FileOutcome {
     std::optional<double> tolerance;
     double gap = cleanup::default_gap;
     std::string unit;
+    // With --fit-arcs, once a DXF or SVG output was written: its distance and the vertices.
+    double fit_arcs = 0;
+    std::optional<dxf::VertexCounts> fitted;
 };
 
 // Works on file `index` of the plan. Never throws. A file whose import or pass steps fail is not

@@ -69,6 +69,7 @@ std::string outcome_json(const FileOutcome& outcome) {
     dxf::append_json_number(out, outcome.seconds);
     if (outcome.report) add_steps(out, outcome.report->steps);
     if (outcome.tolerance) add_settings(out, *outcome.tolerance, outcome.gap, outcome.unit);
+    if (outcome.fitted) add_fit_arcs(out, outcome.fit_arcs, *outcome.fitted);
     if (outcome.ok) add_ignored(out, outcome.ignored);
     out += '}';
     return out;

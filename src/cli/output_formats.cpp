@@ -44,19 +44,21 @@ std::vector<OutputFormat> parse_formats(std::string_view list) {
     }
 }
 
-void write_output(OutputFormat format, const std::string& path, const dxf::JsonDrawing& result,
-                  std::int64_t insunits, bool arcs) {
+std::optional<dxf::VertexCounts> write_output(OutputFormat format, const std::string& path,
+                                              const dxf::JsonDrawing& result,
+                                              std::int64_t insunits,
+                                              const dxf::CurveWriting& writing) {
     switch (format) {
         case OutputFormat::dxf:
-            dxf::export2dxf(path, result.paths, insunits, arcs);
-            return;
+            return dxf::export2dxf(path, result.paths, insunits, writing);
         case OutputFormat::svg:
-            dxf::write_svg_file(path, result.paths, dxf::millimetres_per_unit(insunits), arcs);
-            return;
+            return dxf::write_svg_file(path, result.paths, dxf::millimetres_per_unit(insunits),
+                                       writing);
         case OutputFormat::json:
             dxf::write_json_file(path, result);
-            return;
+            return std::nullopt;
     }
+    return std::nullopt;
 }
 
 }  // namespace dxfclean::cli

@@ -3,11 +3,13 @@
 // the JSON interchange format, chosen with --format.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dxf/json_io.hpp"
+#include "dxf/write/curve_writing.hpp"
 
 namespace dxfclean::cli {
 
@@ -22,9 +24,13 @@ std::vector<OutputFormat> parse_formats(std::string_view list);
 
 // Writes the cleaned drawing to `path` in `format`, replacing the file in one step: DXF holds the
 // paths in the source's length unit, SVG the paths at the physical size the $INSUNITS code `insunits` gives, JSON the paths
-// and the overlaps found. With `arcs`, DXF and SVG write runs of equal chords as arcs (see
-// dxf/write/arc_runs.hpp); JSON is the same either way. Throws dxfclean::Error naming the file.
-void write_output(OutputFormat format, const std::string& path, const dxf::JsonDrawing& result,
-                  std::int64_t insunits, bool arcs = false);
+// and the overlaps found. `writing` shapes the paths DXF and SVG write (runs of equal chords as
+// arcs, or paths fitted with lines and arcs; see dxf/write/curve_writing.hpp), whose vertices it
+// returns; JSON is the same either way and counts nothing. Throws dxfclean::Error naming the
+// file.
+std::optional<dxf::VertexCounts> write_output(OutputFormat format, const std::string& path,
+                                              const dxf::JsonDrawing& result,
+                                              std::int64_t insunits,
+                                              const dxf::CurveWriting& writing = {});
 
 }  // namespace dxfclean::cli

@@ -149,7 +149,11 @@ int run_and_save(const RunArgs& args, RunReport& report) {
         WriteScope writing;
         if (!writing.allowed()) return interrupted_status();
         progress.step("writing");
-        save_drawing(args.out, result, args.clean.arcs);
+        const auto counts = save_drawing(args.out, result, args.clean.writing());
+        if (args.clean.fit_arcs > 0 && counts) {
+            report.fit_arcs = args.clean.fit_arcs;
+            report.fitted = counts;
+        }
     } catch (const std::exception& e) {
         console::trace(e.what());
         note_failure(report, e);

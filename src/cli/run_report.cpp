@@ -22,6 +22,7 @@ std::string run_report_json(const RunReport& report) {
     }
     if (report.run.travel) add_travel(out, report.run.travel->before, report.run.travel->after);
     if (report.tolerance) add_settings(out, *report.tolerance, report.gap, report.unit);
+    if (report.fitted) add_fit_arcs(out, report.fit_arcs, *report.fitted);
     out += "}\n";
     return out;
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The report "run --report FILE.json" writes: what the steps did and what they left,
 //   {"input": IN, "output": OUT, "ok": true, "steps": [...], "paths": 34, "closed": 30,
-//    "open": 4, "overlaps": 2, "tolerance": 0.05, "gap": 2, "unit": "mm"}
+//    "open": 4, "overlaps": 2, "tolerance": 0.05, "gap": 2, "unit": "mm",
+//    "fit_arcs": {"distance": 0.01, "vertices_before": 5120, "vertices_after": 812}}
 // with "error" after "ok" when something failed, the drawing's counts and the settings only once
-// it was read, "overlaps" null until overlap detection ran and "unit" only for a DXF input that
-// states one.
+// it was read, "overlaps" null until overlap detection ran, "unit" only for a DXF input that
+// states one and "fit_arcs" only with --fit-arcs once a DXF OUT was written.
 
 #include <cstddef>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "cleanup/clean_report.hpp"
 #include "cleanup/clean_settings.hpp"
 #include "cli/report_text.hpp"
+#include "dxf/write/curve_writing.hpp"
 
 namespace dxfclean::cli {
 
@@ -27,6 +29,9 @@ struct RunReport {
     std::optional<double> tolerance;
     double gap = cleanup::default_gap;
     std::string unit;
+    // With --fit-arcs and a DXF OUT written: the distance and the vertices.
+    double fit_arcs = 0;
+    std::optional<dxf::VertexCounts> fitted;
 };
 
 std::string run_report_json(const RunReport& report);

@@ -12,11 +12,11 @@ Cleans messy 2D DXF drawings into clean outlines, without a display.
 Commands:
   info [--verbose] FILE...          paths, points, bounding box and read time of each file
   run [--steps STEP,...] [--extents MINX,MINY,MAXX,MAXY] [--report FILE.json]
-      [--tolerance DIST] [--gap DIST] [--arcs] [--verbose] [--cut-order] [--direction SENSE]
-      IN OUT
+      [--tolerance DIST] [--gap DIST] [--arcs] [--fit-arcs DIST] [--verbose] [--cut-order]
+      [--direction SENSE] IN OUT
                                     runs single cleanup steps in the given order
   optimize [-o DIR] [-j N] [--json] [--format dxf,svg,json] [--require-closed]
-           [--tolerance DIST] [--gap DIST] [--arcs] [--verbose] [--cut-order]
+           [--tolerance DIST] [--gap DIST] [--arcs] [--fit-arcs DIST] [--verbose] [--cut-order]
            [--direction SENSE] FILE_OR_FOLDER...
                                     the full optimisation of every DXF file found
 
@@ -51,7 +51,8 @@ Exit status: 0 when every file was read, 1 otherwise, 2 on wrong usage.
 std::string_view run_help() {
     return R"(Usage: dxfclean-cli run [--steps STEP,...] [--extents MINX,MINY,MAXX,MAXY]
                         [--report FILE.json] [--tolerance DIST] [--gap DIST] [--arcs]
-                        [--verbose] [--cut-order] [--direction outer-cw|outer-ccw] IN OUT
+                        [--fit-arcs DIST] [--verbose] [--cut-order]
+                        [--direction outer-cw|outer-ccw] IN OUT
 
 Reads IN (.dxf or .json), runs the steps in the order given and writes OUT (.dxf or .json).
 Without --steps the drawing is only converted. --steps may be given more than once.
@@ -67,6 +68,8 @@ values the steps work with (the tolerance derived from the drawing as read unles
 --cut-order or --direction) the report also has "travel": {"before": ..., "after": ...}, the
 rapid moves between cuts in drawing units, in file order before the first such step and after
 the last.
+With --fit-arcs and a .dxf OUT it also has
+  "fit_arcs": {"distance": 0.01, "vertices_before": 5120, "vertices_after": 812}.
 
 Options:
   --tolerance DIST  the drawing tolerance of pass1 to pass4 (also inside clean), a number > 0
@@ -74,6 +77,8 @@ Options:
   --gap DIST        the largest gap pass5 bridges, a number > 0 in drawing units (default 2):
                     it joins at DIST x 0.05, 0.25, 0.5 and 1 and closes paths within DIST
   --arcs            a .dxf OUT writes arcs as arcs (see dxfclean-cli optimize --help)
+  --fit-arcs DIST   a .dxf OUT fits its paths with lines and arcs within DIST (see
+                    dxfclean-cli optimize --help)
   --verbose         the import's console lines, the steps' error lines and failure traces on
                     standard error
   --cut-order       "clean" ends with the step order
@@ -113,8 +118,8 @@ Exit status: 0 success, 1 failure, 2 wrong usage, 130 interrupted (143 by SIGTER
 std::string_view optimize_help() {
     return R"(Usage: dxfclean-cli optimize [-o DIR] [-j N] [--json] [--format LIST]
                              [--require-closed] [--tolerance DIST] [--gap DIST] [--arcs]
-                             [--verbose] [--cut-order] [--direction outer-cw|outer-ccw]
-                             FILE_OR_FOLDER...
+                             [--fit-arcs DIST] [--verbose] [--cut-order]
+                             [--direction outer-cw|outer-ccw] FILE_OR_FOLDER...
 
 Collects the DXF files named or found in the folders (recursively, hidden names skipped), runs
 the optimisation on each and saves "<name>[最適化済み].dxf" (or what --format asks for) beside
@@ -146,6 +151,19 @@ Options:
                      becomes LWPOLYLINE bulges or SVG arc commands of at most a half circle
                      each; the vertices kept are points of the path; polygons stay polygons.
                      JSON outputs are the same either way.
+  --fit-arcs DIST    DXF and SVG outputs rewrite every path as lines and arcs (LWPOLYLINE
+                     bulges, SVG arc commands) within DIST, a number > 0 in drawing units; wins
+                     over --arcs. The bound: every point of the path lies within DIST of the
+                     written curve, and the curve within DIST of the path, except that beside a
+                     chord it may bulge out by as much more as the circle through the chord and
+                     the point before or after it does, where the chord's end between them turns
+                     less than 20 degrees (so an arc flattened into chords comes back as the
+                     arc). A point turning 20 degrees or more stays a corner; between
+                     corners the pieces meet in the same direction (biarcs), straight stretches
+                     stay lines, an arc is at most a half circle, and one bulging less than
+                     DIST/100 and turning less than 0.1 degree is a line. Closed paths stay
+                     closed and start where they did, open paths keep their ends exactly, and
+                     the paths, their order and the JSON output are the same either way.
   --verbose          the import's console lines, the run's error lines and failure traces on
                      standard error
   --cut-order        after the passes, puts the paths in an order fit for a cutter that cuts in
@@ -169,7 +187,9 @@ shows each step as it starts on standard error, e.g. FILE: pass3 (4.2 s). A JSON
   {"name": "pass1", "seconds": 0.01, "paths": 812, "changes": {"reversals_removed": 3}},
 then "tolerance" and "gap", the values used (the tolerance derived from the drawing as read
 unless given), and "unit", the drawing's length unit when its file states one ("mm", "in", ...).
-With --cut-order or --direction it also has "travel": {"before": 5893.2, "after": 1300.5}, the
+With --fit-arcs and a DXF or SVG output it also has "fit_arcs": {"distance": 0.01,
+"vertices_before": 5120, "vertices_after": 812}, the vertices of the paths as held and as
+written. With --cut-order or --direction it also has "travel": {"before": 5893.2, "after": 1300.5}, the
 rapid moves between cuts in drawing units, in file order before the last step and after it.
 Ctrl+C or SIGTERM stops cleanly: no new file starts, and the files in progress stop within
 about a second and are not saved; a second signal stops at once unless a file is being written.

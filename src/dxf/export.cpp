@@ -29,40 +29,48 @@ struct ArcPolylines {
     std::vector<std::vector<Point>> vertices;
     std::vector<std::vector<double>> bulges;
 
-    void add(DxfDocument& doc, const Path& path) {
+    // Returns the vertices written.
+    std::size_t add(DxfDocument& doc, const Path& path, const CurveWriting& writing) {
         std::vector<Point>& pts = vertices.emplace_back();
         std::vector<double>& b = bulges.emplace_back();
-        for (const ArcVertex& v : arc_vertices(path)) {
+        for (const ArcVertex& v : shaped_vertices(path, writing)) {
             pts.push_back(v.p);
             b.push_back(v.bulge);
         }
         doc.add_lwpolyline(pts, b, path.closed);
+        return pts.size();
     }
 };
 
 }  // namespace
 
-void export2dxf(const std::string& filepath, const PathList& paths, std::int64_t insunits,
-                bool arcs) {
+VertexCounts export2dxf(const std::string& filepath, const PathList& paths,
+                        std::int64_t insunits, const CurveWriting& writing) {
     check_finite(filepath, paths);
     DxfDocument doc;
     doc.set_units(written_insunits(insunits));
     ArcPolylines arc_polylines;
+    VertexCounts counts;
     for (const Path& path : paths) {
         const std::vector<Point>& pts = path.points;
         if (pts.size() < 2) continue;
-        if (pts.size() == 2 && !path.closed)
+        counts.before += pts.size();
+        if (pts.size() == 2 && !path.closed) {
             doc.add_line({pts[0].x, pts[0].y, 0}, {pts[1].x, pts[1].y, 0});
-        else if (arcs)
-            arc_polylines.add(doc, path);
-        else
+            counts.after += 2;
+        } else if (writing.with_bulges()) {
+            counts.after += arc_polylines.add(doc, path, writing);
+        } else {
             doc.add_lwpolyline(pts, path.closed);
+            counts.after += pts.size();
+        }
     }
     ReplacingFile file(filepath);
     TagWriter out([&file](std::string_view chunk) { file.write(chunk); });
     doc.write(out);
     out.finish();
     file.commit();
+    return counts;
 }
 
 }  // namespace dxfclean::dxf

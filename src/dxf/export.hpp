@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "dxf/write/curve_writing.hpp"
 #include "model/geometry.hpp"
 
 namespace dxfclean::dxf {
@@ -13,9 +14,11 @@ namespace dxfclean::dxf {
 // file in the target folder and renamed over the target, so a failure never damages an existing
 // file. Throws dxfclean::Error with a message naming the file and the problem. The header states
 // the length unit of the drawing's source (`insunits`, its $INSUNITS code; see written_insunits).
-// With `arcs`, an LWPOLYLINE writes the arcs found in its path as bulges (see
-// write/arc_runs.hpp); every vertex it keeps is a point of the path.
-void export2dxf(const std::string& filepath, const PathList& paths, std::int64_t insunits = 4,
-                bool arcs = false);
+// With `writing.arcs`, an LWPOLYLINE writes the arcs found in its path as bulges (see
+// write/arc_runs.hpp), every vertex it keeps a point of the path; with `writing.fit_arcs`, its
+// path fitted with lines and arcs within that distance (write/arc_fit/fit_arcs.hpp). Returns the
+// vertices of the paths written, as held and as written.
+VertexCounts export2dxf(const std::string& filepath, const PathList& paths,
+                        std::int64_t insunits = 4, const CurveWriting& writing = {});
 
 }  // namespace dxfclean::dxf

@@ -71,7 +71,8 @@ public:
     void OnClean(wxCommandEvent& event);
     void OnClosedOnly(wxCommandEvent& event);
     void OnSave(wxCommandEvent& event);
-    // "設定…": the tolerance, the gap and arcs on saving, for every tab (user_settings.hpp).
+    // "設定…": the tolerance, the gap, arcs and arc fitting on saving, for every tab
+    // (user_settings.hpp).
     void OnSettings(wxCommandEvent& event);
     void OnNextProblem(wxCommandEvent& event);
     void OnPreviousProblem(wxCommandEvent& event);

@@ -45,7 +45,7 @@ void DrawingFrame::export2dxf(const std::string& filepath, DrawingPanel* target)
     if (!target) return;
     const auto* tab = dynamic_cast<const TabPage*>(target->GetParent());
     dxf::export2dxf(filepath, target->path(), tab ? tab->insunits() : 0,
-                    load_user_settings().arcs);
+                    load_user_settings().writing());
 }
 
 }  // namespace dxfclean::frame

@@ -1,4 +1,5 @@
-// "設定…": the user's tolerance, gap and arcs on saving, kept for every tab and the next run.
+// "設定…": the user's tolerance, gap, arcs and arc fitting on saving, kept for every tab and the
+// next run.
 #include "frame/drawing_frame.hpp"
 #include "frame/settings_dialog.hpp"
 #include "frame/user_settings.hpp"

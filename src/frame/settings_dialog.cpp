@@ -28,6 +28,9 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const UserSettings& settings)
     tolerance_field_ = new wxTextCtrl(this, wxID_ANY);
     gap_field_ = new wxTextCtrl(this, wxID_ANY, wxString::FromUTF8(distance_text(settings.gap)));
     arcs_box_ = new wxCheckBox(this, wxID_ANY, text("保存時に円弧を円弧として書き出す"));
+    fit_arcs_box_ = new wxCheckBox(this, wxID_ANY, text("曲線を円弧で近似"));
+    fit_distance_field_ =
+        new wxTextCtrl(this, wxID_ANY, wxString::FromUTF8(distance_text(settings.fit_distance)));
     problem_text_ = new wxStaticText(this, wxID_ANY, wxString());
     problem_text_->SetForegroundColour(*wxRED);
     ok_button_ = new wxButton(this, wxID_OK, "OK");
@@ -38,6 +41,8 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const UserSettings& settings)
         tolerance_field_->SetValue(wxString::FromUTF8(distance_text(*settings.tolerance)));
     tolerance_field_->Enable(settings.tolerance.has_value());
     arcs_box_->SetValue(settings.arcs);
+    fit_arcs_box_->SetValue(settings.fit_arcs);
+    fit_distance_field_->Enable(settings.fit_arcs);
 
     auto* tolerance_row = new wxBoxSizer(wxHORIZONTAL);
     tolerance_row->Add(auto_tolerance_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
@@ -47,6 +52,12 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const UserSettings& settings)
     auto* gap_row = new wxBoxSizer(wxHORIZONTAL);
     gap_row->Add(gap_field_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     gap_row->Add(label(this, "図面単位 (結合・閉合する最大の隙間)"), 0, wxALIGN_CENTER_VERTICAL);
+
+    auto* fit_row = new wxBoxSizer(wxHORIZONTAL);
+    fit_row->Add(fit_arcs_box_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+    fit_row->Add(label(this, "距離:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    fit_row->Add(fit_distance_field_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    fit_row->Add(label(this, "図面単位"), 0, wxALIGN_CENTER_VERTICAL);
 
     auto* grid = new wxFlexGridSizer(2, 8, 8);
     grid->Add(label(this, "許容差:"), 0, wxALIGN_CENTER_VERTICAL);
@@ -62,12 +73,14 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const UserSettings& settings)
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(grid, 0, wxALL, 12);
     column->Add(arcs_box_, 0, wxLEFT | wxRIGHT | wxBOTTOM, 12);
+    column->Add(fit_row, 0, wxLEFT | wxRIGHT | wxBOTTOM, 12);
     column->Add(problem_text_, 0, wxLEFT | wxRIGHT | wxEXPAND, 12);
     column->Add(buttons, 0, wxALL | wxEXPAND, 12);
     SetSizerAndFit(column);
 
     auto_tolerance_->Bind(wxEVT_RADIOBUTTON, &SettingsDialog::OnToleranceChoice, this);
     given_tolerance_->Bind(wxEVT_RADIOBUTTON, &SettingsDialog::OnToleranceChoice, this);
+    fit_arcs_box_->Bind(wxEVT_CHECKBOX, &SettingsDialog::OnFitChoice, this);
     ok_button_->Bind(wxEVT_BUTTON, &SettingsDialog::OnOk, this);
     SetEscapeId(wxID_CANCEL);
     ok_button_->SetDefault();
@@ -77,9 +90,25 @@ void SettingsDialog::OnToleranceChoice(wxCommandEvent&) {
     tolerance_field_->Enable(given_tolerance_->GetValue());
 }
 
+void SettingsDialog::OnFitChoice(wxCommandEvent&) {
+    fit_distance_field_->Enable(fit_arcs_box_->GetValue());
+}
+
 std::optional<UserSettings> SettingsDialog::entered() {
     UserSettings entered;
     entered.arcs = arcs_box_->GetValue();
+    entered.fit_arcs = fit_arcs_box_->GetValue();
+    // The distance is kept as it was while fitting is off, whatever the field holds.
+    entered.fit_distance = settings_.fit_distance;
+    if (entered.fit_arcs) {
+        const auto distance = parse_user_distance(fit_distance_field_->GetValue().utf8_string());
+        if (!distance) {
+            problem_text_->SetLabel(text("近似の距離には 0 より大きい数を入力してください"));
+            Fit();
+            return std::nullopt;
+        }
+        entered.fit_distance = *distance;
+    }
     if (given_tolerance_->GetValue()) {
         entered.tolerance = parse_user_distance(tolerance_field_->GetValue().utf8_string());
         if (!entered.tolerance) {

@@ -1,7 +1,8 @@
 #pragma once
 // The small modal dialog behind "設定…": the drawing tolerance ("自動", or a value), the largest
-// gap that joining and closing bridge, and whether "保存" writes arcs as arcs. "OK" closes it only
-// when both numbers are usable; otherwise it says which one is not and stays open.
+// gap that joining and closing bridge, whether "保存" writes arcs as arcs, and whether it fits
+// curves with lines and arcs ("曲線を円弧で近似") within a distance. "OK" closes it only when the
+// numbers in use are usable; otherwise it says which one is not and stays open.
 
 #include <wx/dialog.h>
 
@@ -33,12 +34,15 @@ class SettingsDialog : public wxDialog {
     wxTextCtrl* tolerance_field() const { return tolerance_field_; }
     wxTextCtrl* gap_field() const { return gap_field_; }
     wxCheckBox* arcs_box() const { return arcs_box_; }
+    wxCheckBox* fit_arcs_box() const { return fit_arcs_box_; }
+    wxTextCtrl* fit_distance_field() const { return fit_distance_field_; }
     wxButton* ok_button() const { return ok_button_; }
     wxButton* cancel_button() const { return cancel_button_; }
     wxStaticText* problem_text() const { return problem_text_; }
 
   private:
     void OnToleranceChoice(wxCommandEvent& event);
+    void OnFitChoice(wxCommandEvent& event);
     void OnOk(wxCommandEvent& event);
 
     UserSettings settings_;
@@ -47,6 +51,8 @@ class SettingsDialog : public wxDialog {
     wxTextCtrl* tolerance_field_ = nullptr;
     wxTextCtrl* gap_field_ = nullptr;
     wxCheckBox* arcs_box_ = nullptr;
+    wxCheckBox* fit_arcs_box_ = nullptr;
+    wxTextCtrl* fit_distance_field_ = nullptr;
     wxButton* ok_button_ = nullptr;
     wxButton* cancel_button_ = nullptr;
     wxStaticText* problem_text_ = nullptr;

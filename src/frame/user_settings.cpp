@@ -11,6 +11,8 @@ namespace {
 const wxString tolerance_key = "/settings/tolerance";
 const wxString gap_key = "/settings/gap";
 const wxString arcs_key = "/settings/arcs";
+const wxString fit_arcs_key = "/settings/fit_arcs";
+const wxString fit_distance_key = "/settings/fit_arcs_distance";
 
 std::optional<double> read_distance(wxConfigBase& config, const wxString& key) {
     wxString text;
@@ -45,6 +47,9 @@ UserSettings load_user_settings() {
     settings.gap = read_distance(*config, gap_key).value_or(cleanup::default_gap);
     bool arcs = false;
     if (config->Read(arcs_key, &arcs)) settings.arcs = arcs;
+    bool fit = false;
+    if (config->Read(fit_arcs_key, &fit)) settings.fit_arcs = fit;
+    settings.fit_distance = read_distance(*config, fit_distance_key).value_or(default_fit_distance);
     return settings;
 }
 
@@ -57,6 +62,8 @@ void save_user_settings(const UserSettings& settings) {
         config->DeleteEntry(tolerance_key);
     config->Write(gap_key, wxString::FromUTF8(distance_text(settings.gap)));
     config->Write(arcs_key, settings.arcs);
+    config->Write(fit_arcs_key, settings.fit_arcs);
+    config->Write(fit_distance_key, wxString::FromUTF8(distance_text(settings.fit_distance)));
     config->Flush();
 }
 

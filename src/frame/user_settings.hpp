@@ -1,6 +1,7 @@
 #pragma once
 // The user's own settings of the preview windows: the drawing tolerance ("自動", or a value), the
-// largest gap that joining and closing bridge, and whether "保存" writes arcs as arcs. They apply
+// largest gap that joining and closing bridge, whether "保存" writes arcs as arcs, and whether it
+// fits curves with lines and arcs ("曲線を円弧で近似") and within what distance. They apply
 // to "最適化" and "保存" of every tab of every window, and persist between runs in the
 // toolkit's configuration (wxConfigBase::Get(); tests point it at a file of their own). The
 // defaults give the program as it always was.
@@ -10,15 +11,22 @@
 #include <string_view>
 
 #include "cleanup/clean_settings.hpp"
+#include "dxf/write/curve_writing.hpp"
 
 namespace dxfclean::frame {
+
+inline constexpr double default_fit_distance = 0.01;
 
 struct UserSettings {
     std::optional<double> tolerance;  // nothing: derived from the drawing ("自動")
     double gap = cleanup::default_gap;
     bool arcs = false;
+    bool fit_arcs = false;
+    double fit_distance = default_fit_distance;
 
     cleanup::CleanSettings clean() const { return {tolerance, gap}; }
+    // How "保存" shapes the paths; fitting wins over arcs found again.
+    dxf::CurveWriting writing() const { return {arcs, fit_arcs ? fit_distance : 0.0}; }
     bool operator==(const UserSettings&) const = default;
 };
 

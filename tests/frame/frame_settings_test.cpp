@@ -205,3 +205,66 @@ TEST_F(SettingsTest, OkRefusesNumbersThatAreNotDistances) {
         if (entered) EXPECT_EQ(entered->tolerance.has_value(), c.given);
     }
 }
+
+// "曲線を円弧で近似": checked with a distance through real clicks and keys, kept, and used by
+// "保存": the circle is written as a few arcs. Its distance is read only while it is checked.
+TEST_F(SettingsTest, FittingCurvesWithArcsIsChosenKeptAndUsedBySave) {
+    TempSettings settings;
+    TempDir dir;
+    ScriptedDialogs answers;
+    frame::ScopedDialogs scoped(answers);
+    frame::DrawingFrame* f = open({{"circle.dxf", gap_and_circle()}});
+    {
+        frame::SettingsDialog dialog(f, frame::UserSettings{});
+        EXPECT_EQ(dialog.fit_arcs_box()->GetLabel().utf8_string(), "曲線を円弧で近似");
+        EXPECT_FALSE(dialog.fit_arcs_box()->GetValue());
+        EXPECT_FALSE(dialog.fit_distance_field()->IsEnabled());
+        EXPECT_EQ(dialog.fit_distance_field()->GetValue(), "0.01");
+        dialog.fit_distance_field()->SetValue("junk");
+        EXPECT_TRUE(dialog.entered().has_value());  // not checked: the field is not read
+        dialog.fit_arcs_box()->SetValue(true);
+        for (const char* bad : {"0", "-2", "x"}) {
+            dialog.fit_distance_field()->SetValue(bad);
+            EXPECT_FALSE(dialog.entered().has_value()) << bad;
+            EXPECT_EQ(dialog.problem_text()->GetLabel().utf8_string(),
+                      "近似の距離には 0 より大きい数を入力してください");
+        }
+    }
+    {
+        DialogScript script({move_to(&frame::SettingsDialog::fit_arcs_box), press,
+                             move_to(&frame::SettingsDialog::fit_distance_field), press,
+                             type("0.05"), move_to(&frame::SettingsDialog::ok_button), press});
+        mouse_click(f->settings_btn());
+        ASSERT_TRUE(pump_until([&] { return script.all_done() && no_dialog(); }, 2000));
+        EXPECT_FALSE(script.gave_up());
+    }
+    const frame::UserSettings chosen = frame::load_user_settings();
+    EXPECT_TRUE(chosen.fit_arcs);
+    EXPECT_EQ(chosen.fit_distance, 0.05);
+    EXPECT_FALSE(chosen.arcs);
+
+    answers.save_answer = dir.file("fitted.dxf");
+    mouse_click(f->save_btn());
+    ASSERT_EQ(answers.messages.size(), 1u);
+    const std::string saved = slurp(*answers.save_answer);
+    EXPECT_NE(saved.find("\n 42\n"), std::string::npos);
+    // The circle of 64 points is now an LWPOLYLINE of at most 4 vertices.
+    EXPECT_EQ(saved.find("\n 90\n64\n"), std::string::npos);
+
+    close_all_windows();
+    settings.restart();
+    f = open({{"circle.dxf", gap_and_circle()}});
+    bool fit = false;
+    std::string distance;
+    {
+        DialogScript script({[&](frame::SettingsDialog& d) {
+                                 fit = d.fit_arcs_box()->GetValue();
+                                 distance = d.fit_distance_field()->GetValue().utf8_string();
+                             },
+                             move_to(&frame::SettingsDialog::cancel_button), press});
+        mouse_click(f->settings_btn());
+        ASSERT_TRUE(pump_until([&] { return script.all_done() && no_dialog(); }, 2000));
+    }
+    EXPECT_TRUE(fit);
+    EXPECT_EQ(distance, "0.05");
+}

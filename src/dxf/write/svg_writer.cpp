@@ -172,15 +172,25 @@ void append_path(std::string& out, const Path& path) {
 
 }  // namespace
 
-void write_svg(const PathList& paths, double millimetres_per_unit,
-               const std::function<void(std::string_view)>& out, bool arcs) {
+VertexCounts write_svg(const PathList& paths, double millimetres_per_unit,
+                       const std::function<void(std::string_view)>& out,
+                       const CurveWriting& writing) {
     if (!(millimetres_per_unit > 0) || !std::isfinite(millimetres_per_unit))
         throw Error("the unit of the drawing has no positive length");
+    const bool arcs = writing.with_bulges();
+    VertexCounts counts;
     std::vector<std::vector<ArcVertex>> shaped;
     if (arcs) {
+        // Refused before any fitting, as without arcs.
+        frame_of(paths);
         shaped.resize(paths.size());
         for (std::size_t i = 0; i < paths.size(); ++i)
-            if (drawn(paths[i])) shaped[i] = arc_vertices(paths[i]);
+            if (drawn(paths[i])) shaped[i] = shaped_vertices(paths[i], writing);
+    }
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (!drawn(paths[i])) continue;
+        counts.before += paths[i].points.size();
+        counts.after += arcs ? shaped[i].size() : paths[i].points.size();
     }
     std::string buffer;
     append_header(buffer, arcs ? frame_of_arcs(paths, shaped) : frame_of(paths),
@@ -199,16 +209,18 @@ void write_svg(const PathList& paths, double millimetres_per_unit,
     }
     buffer += "</g>\n</svg>\n";
     out(buffer);
+    return counts;
 }
 
-void write_svg_file(const std::string& filepath, const PathList& paths,
-                    double millimetres_per_unit, bool arcs) {
+VertexCounts write_svg_file(const std::string& filepath, const PathList& paths,
+                            double millimetres_per_unit, const CurveWriting& writing) {
     try {
         ReplacingFile file(filepath);
-        write_svg(
+        const VertexCounts counts = write_svg(
             paths, millimetres_per_unit, [&file](std::string_view chunk) { file.write(chunk); },
-            arcs);
+            writing);
         file.commit();
+        return counts;
     } catch (const Error& e) {
         const std::string message = e.what();
         if (message.rfind("cannot write ", 0) == 0) throw;

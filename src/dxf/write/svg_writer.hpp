@@ -10,20 +10,24 @@
 #include <string_view>
 #include <vector>
 
+#include "dxf/write/curve_writing.hpp"
 #include "model/geometry.hpp"
 
 namespace dxfclean::dxf {
 
 // Hands the document on in pieces. `millimetres_per_unit` sets the physical size (see units.hpp).
-// With `arcs` the arcs found in each path (arc_runs.hpp) are written as arc commands, and the
-// viewBox also holds what they bulge out beyond the points.
-// Throws dxfclean::Error for a coordinate that is not a finite number.
-void write_svg(const PathList& paths, double millimetres_per_unit,
-               const std::function<void(std::string_view)>& out, bool arcs = false);
+// With `writing.arcs` the arcs found in each path (arc_runs.hpp) are written as arc commands,
+// with `writing.fit_arcs` each path fitted with lines and arcs within that distance
+// (arc_fit/fit_arcs.hpp); the viewBox then also holds what arcs bulge out beyond the points.
+// Returns the vertices of the paths written, as held and as written. Throws dxfclean::Error for
+// a coordinate that is not a finite number.
+VertexCounts write_svg(const PathList& paths, double millimetres_per_unit,
+                       const std::function<void(std::string_view)>& out,
+                       const CurveWriting& writing = {});
 
 // Written to a temporary file in the target folder and renamed over the target, as DXF export
 // does. Throws dxfclean::Error "cannot write <path>: <reason>".
-void write_svg_file(const std::string& filepath, const PathList& paths,
-                    double millimetres_per_unit, bool arcs = false);
+VertexCounts write_svg_file(const std::string& filepath, const PathList& paths,
+                            double millimetres_per_unit, const CurveWriting& writing = {});
 
 }  // namespace dxfclean::dxf

@@ -85,7 +85,7 @@ void expect_within(const Path& path, const std::vector<ArcVertex>& written, doub
     EXPECT_LE(v.vertex_to_curve, dist * (1 + 1e-3));
     EXPECT_LE(v.curve_to_path, dist * 1e-3);
     EXPECT_LE(v.kink_degrees, 0.1);
-    EXPECT_LE(v.largest_bulge, 1 + 1e-12);
+    EXPECT_LE(v.largest_bulge, 1.0);
     EXPECT_TRUE(v.ends_kept);
 }
 
@@ -290,7 +290,7 @@ TEST(FitArcs, TableOfShapesAndDistancesKeepsTheBound) {
             EXPECT_LE(v.vertex_to_curve, dist * (1 + 1e-3));
             EXPECT_LE(v.curve_to_path, dist * 1e-3);
             EXPECT_LE(v.kink_degrees, 0.1);
-            EXPECT_LE(v.largest_bulge, 1 + 1e-12);
+            EXPECT_LE(v.largest_bulge, 1.0);
             EXPECT_TRUE(v.ends_kept);
             EXPECT_LE(written.size(), path.points.size());
         }

@@ -80,14 +80,24 @@ Verdict judge(const dxfclean::Path& path, const std::vector<dxfclean::dxf::ArcVe
     for (std::size_t k = 0; k < n; ++k) turns[k] = turn_at(k);
     const double corner = 20 * pi / 180;
     const std::size_t chords = closed ? n : n - 1;
+    // Beside chord k, the circle through its ends and the point before (where its start turns
+    // gently) or after it (where its end does): R = abc / 4 area, sagitta R - sqrt(R^2 - c^2/4).
+    const auto circle_bulge = [](const Point& a, const Point& b, const Point& c, double chord) {
+        const double ab = std::hypot(b.x - a.x, b.y - a.y), bc = std::hypot(c.x - b.x, c.y - b.y);
+        const double ca = std::hypot(a.x - c.x, a.y - c.y);
+        const double area = std::abs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) / 2;
+        if (area == 0) return 0.0;
+        const double r = ab * bc * ca / (4 * area);
+        return r - std::sqrt(std::max(0.0, r * r - chord * chord / 4));
+    };
     std::vector<double> allowance(chords);
     for (std::size_t k = 0; k < chords; ++k) {
-        double t = 0;
-        for (const std::size_t e : {k, (k + 1) % n})
-            if (std::abs(turns[e]) < corner) t = std::max(t, std::abs(turns[e]));
-        const Point& a = p[k];
-        const Point& b = p[(k + 1) % n];
-        allowance[k] = std::hypot(b.x - a.x, b.y - a.y) / 2 * std::tan(t / 4);
+        const std::size_t e = (k + 1) % n;
+        const double c = std::hypot(p[e].x - p[k].x, p[e].y - p[k].y);
+        if (std::abs(turns[k]) < corner && (closed || k > 0))
+            allowance[k] = std::max(allowance[k], circle_bulge(p[(k + n - 1) % n], p[k], p[e], c));
+        if (std::abs(turns[e]) < corner && (closed || e + 1 < n))
+            allowance[k] = std::max(allowance[k], circle_bulge(p[k], p[e], p[(e + 1) % n], c));
     }
 
     const std::size_t m = written.size();

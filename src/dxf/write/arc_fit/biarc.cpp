@@ -1,5 +1,6 @@
 #include "dxf/write/arc_fit/biarc.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -8,22 +9,26 @@ namespace {
 
 constexpr double kHalfTurnSlack = 1e-9;
 
-// The arc from `from` to `to` that leaves along `tangent`: it turns by twice the angle between
-// the tangent and the chord.
-std::optional<ArcPiece> arc_leaving(const Point& from, const Vec& tangent, const Point& to) {
-    const double half = angle_between(tangent, to - from);
-    if (std::abs(half) > std::numbers::pi / 2 + kHalfTurnSlack) return std::nullopt;
-    return ArcPiece{from, to, std::tan(half / 2)};
+// The bulge of an arc turning by twice `half`, a hair beyond a half circle taken as one.
+double at_most_half_circle(double half) {
+    return std::copysign(std::min(1.0, std::abs(std::tan(half / 2))), half);
 }
 
 // The arc from `from` to `to` that arrives along `tangent`.
 std::optional<ArcPiece> arc_arriving(const Point& from, const Point& to, const Vec& tangent) {
     const double half = angle_between(to - from, tangent);
     if (std::abs(half) > std::numbers::pi / 2 + kHalfTurnSlack) return std::nullopt;
-    return ArcPiece{from, to, std::tan(half / 2)};
+    return ArcPiece{from, to, at_most_half_circle(half)};
 }
 
 }  // namespace
+
+// It turns by twice the angle between the tangent and the chord.
+std::optional<ArcPiece> arc_leaving(const Point& from, const Vec& tangent, const Point& to) {
+    const double half = angle_between(tangent, to - from);
+    if (std::abs(half) > std::numbers::pi / 2 + kHalfTurnSlack) return std::nullopt;
+    return ArcPiece{from, to, at_most_half_circle(half)};
+}
 
 std::optional<Biarc> make_biarc(const Point& p0, const Vec& t0, const Point& p1, const Vec& t1) {
     const Vec v = p1 - p0;

@@ -178,10 +178,15 @@ class Fitter {
             };
             if (!attempt(i + 1)) {
                 // No biarc keeps to the distance over this chord (tangents that disagree with
-                // the points): the chord itself, with a kink, and afresh after it.
-                pieces_.push_back({o_.points()[i], o_.points()[i + 1], 0});
+                // the points): the one arc leaving along t0 if it does, so that no kink shows;
+                // else the chord itself, with a kink, and afresh after it.
+                const Point& a = o_.points()[i];
+                const Point& b = o_.points()[i + 1];
+                const auto arc = arc_leaving(a, t0, b);
+                const bool arc_fits = arc && pieces_fit(o_, i, i + 1, std::span(&*arc, 1), tol_);
+                pieces_.push_back(arc_fits ? *arc : ArcPiece{a, b, 0});
                 ++i;
-                t0 = tangent_at(i);
+                t0 = arc_fits ? end_tangent(*arc) : tangent_at(i);
                 continue;
             }
             std::size_t good = i + 1, bad = to + 1, step = 1;

@@ -3,10 +3,10 @@
 // (LWPOLYLINE bulges, SVG arc commands): what CAM programs call arc fitting.
 //
 // - Every point of the path lies within `dist` of the written curve, and the curve within `dist`
-//   of the path, except that beside a chord whose ends turn gently (less than 20 degrees) it may
-//   bulge beyond the chord by as much more as a circle turning so would: (c / 2) tan(turn / 4),
-//   with c the chord's length and turn the larger such turn at its ends. That is how an arc
-//   flattened into chords comes back as the arc.
+//   of the path, except that beside a chord it may bulge out by as much more as the circle
+//   through the chord and the point before or after it does, where the chord's end between them
+//   turns gently (less than 20 degrees). That is how an arc flattened into chords comes back as
+//   the arc.
 // - A point where the path turns by 20 degrees or more is a corner: it stays a vertex, and the
 //   fitting starts afresh there. Between corners the pieces meet in the same direction (biarcs:
 //   pairs of arcs through points with given tangents, the tangents estimated from the points).

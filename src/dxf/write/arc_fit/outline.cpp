@@ -9,6 +9,17 @@ namespace {
 
 constexpr double kCorner = kCornerDegrees * std::numbers::pi / 180;
 
+// How far the circle through a, b and c bulges beyond its chord of length `chord` (a-b or b-c):
+// chord / 2 * tan(central angle / 4).
+double sagitta(const Point& a, const Point& b, const Point& c, double chord) {
+    const Vec u = b - a, v = c - b, w = c - a;
+    const double area2 = std::abs(cross(u, v));
+    if (!(area2 > 0)) return 0;
+    const double radius = length(u) * length(v) * length(w) / (2 * area2);
+    const double half_angle = std::asin(std::min(1.0, chord / (2 * radius)));
+    return chord / 2 * std::tan(half_angle / 2);
+}
+
 }  // namespace
 
 Outline::Outline(const Path& path) : closed_(path.closed) {
@@ -32,10 +43,12 @@ Outline::Outline(const Path& path) : closed_(path.closed) {
     for (std::size_t k = 0; k < m; ++k) corner_[k] = std::abs(turn_[k]) >= kCorner;
     allow_.assign(m, 0.0);
     for (std::size_t k = 0; k + 1 < m; ++k) {
-        double turn = 0;
-        for (const std::size_t end : {k, k + 1})
-            if (!corner_[end]) turn = std::max(turn, std::abs(turn_[end]));
-        allow_[k] = len_[k] / 2 * std::tan(turn / 4);
+        // The circle through the chord and the point before it, where the chord's start turns
+        // gently, and the one through the chord and the point after it, where its end does.
+        if (!corner_[k] && (closed_ || k > 0))
+            allow_[k] = std::max(allow_[k], sagitta(around(k, -1), q_[k], q_[k + 1], len_[k]));
+        if (!corner_[k + 1] && (closed_ || k + 2 < m))
+            allow_[k] = std::max(allow_[k], sagitta(q_[k], q_[k + 1], around(k + 1, 1), len_[k]));
     }
 }
 

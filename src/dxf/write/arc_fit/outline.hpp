@@ -28,9 +28,9 @@ class Outline {
     bool corner(std::size_t k) const { return corner_[k]; }
     // A section ends here: a corner, an end of an open path, or a closed path's first point.
     bool section_end(std::size_t k) const { return k == 0 || k == last() || corner_[k]; }
-    // How far beyond chord k the curve may bulge besides the distance: the sagitta of a circle
-    // that turns at the chord's ends as the path does, (c / 2) tan(turn / 4) with the larger
-    // turn below a corner's at its two ends.
+    // How far beyond chord k the curve may bulge besides the distance: the larger sagitta over
+    // the chord of the circle through it and the point before it (where the chord's start is no
+    // corner) and of the one through it and the point after it (where its end is no corner).
     double allowance(std::size_t k) const { return allow_[k]; }
 
     // The point at position k + offset, read round a closed path; positions outside an open

@@ -1,5 +1,6 @@
 #include "dxf/write/arc_fit/tidy_pieces.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -50,7 +51,8 @@ bool merge(ArcPiece& a, const ArcPiece& b, double dist) {
     if (length(ca.centre - cb.centre) > limit || std::abs(ca.radius - cb.radius) > limit)
         return false;
     a.to = b.to;
-    a.bulge = std::tan(total / 4);
+    // A half circle reached by adding up stays one, not a hair beyond.
+    a.bulge = std::copysign(std::min(1.0, std::abs(std::tan(total / 4))), total);
     return true;
 }
 
