@@ -6,6 +6,7 @@
 
 #include "cleanup/cancel.hpp"
 #include "cleanup/index/end_cells.hpp"
+#include "cleanup/index/points_in_boxes.hpp"
 #include "cleanup/trim/end_overlap.hpp"
 #include "cleanup/trim/trim_turns.hpp"
 #include "model/bbox.hpp"
@@ -47,6 +48,46 @@ std::vector<Point> apply_trim(const std::vector<Point>& pts, const EndOverlap& r
         out.insert(out.end(), pts.begin() + static_cast<std::ptrdiff_t>(drop), pts.end());
     }
     return out;
+}
+
+// A closed path is never trimmed, and trims an open path only as its hash candidate: one of its
+// end points then lies in the nine cells around an end point of the open path. Trimming moves an
+// end only along the path's own course, so within its box, and the nine cells around a point of
+// the box lie within two cells of it. A closed path with neither end point that near the box of
+// an open path therefore never takes part, and is left out of the hash and the segment grid: a
+// sheet of many closed outlines and a few strokes costs what the strokes need. Nothing, when
+// every path takes part.
+std::optional<std::vector<char>> paths_taking_part(const PathList& paths, double cell_size) {
+    std::vector<Extents> open_boxes;
+    std::vector<Point> ends;
+    std::vector<std::size_t> owner;
+    double magnitude = 0;
+    for (std::size_t j = 0; j < paths.size(); ++j) {
+        const auto& pts = paths[j].points;
+        if (pts.size() < 2) continue;
+        if (!paths[j].closed) {
+            open_boxes.push_back(points_box(pts));
+            magnitude = std::max(magnitude, dxfclean::magnitude(open_boxes.back()));
+            continue;
+        }
+        for (const Point& p : {pts.front(), pts.back()}) {
+            ends.push_back(p);
+            owner.push_back(j);
+            magnitude = std::max({magnitude, std::abs(p.x), std::abs(p.y)});
+        }
+    }
+    if (ends.empty()) return std::nullopt;
+    // Two cells, and the rounding of cut points and cell borders many times over.
+    const double margin = 2 * cell_size * (1 + 1e-9) + magnitude * 1e-12;
+    const std::vector<char> near = points_in_boxes(ends, open_boxes, margin);
+    std::vector<char> part(paths.size(), 1);
+    for (std::size_t k = 0; k < ends.size(); ++k) part[owner[k]] = 0;
+    bool left_out = false;
+    for (std::size_t k = 0; k < ends.size(); ++k)
+        if (near[k]) part[owner[k]] = 1;
+    for (std::size_t k = 0; k < ends.size(); ++k) left_out = left_out || !part[owner[k]];
+    if (!left_out) return std::nullopt;
+    return part;
 }
 
 }  // namespace
@@ -123,7 +164,8 @@ TrimCounts pass3(PathList& paths, std::optional<double> tolerance) {
             if (has_end_cells(p.points)) end_cells(p.points.front(), p.points.back(), cell_size);
         return {};
     }
-    TrimTurns turns(paths, tol, cell_size);
+    const std::optional<std::vector<char>> part = paths_taking_part(paths, cell_size);
+    TrimTurns turns(paths, tol, cell_size, part ? &*part : nullptr);
     for (int iteration = 0; iteration < 10; ++iteration) {
         turns.begin_iteration();
         long long total = 0;

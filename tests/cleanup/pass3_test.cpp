@@ -133,6 +133,29 @@ TEST(Pass3, MatchesThePlainCandidateLoop) {
                                            [](PathList& p) { reference::pass3(p); });
 }
 
+TEST(Pass3, ClosedOutlinesFarFromEveryStrokeAreLeftOutAlike) {
+    // A sheet of closed squares apart, a few strokes running along their edges (to be trimmed
+    // against them, or against each other) and strokes far from any square; the squares near a
+    // stroke's box take part, the rest are left out, and the outcome is that of the plain loop.
+    PathList sheet;
+    for (int row = 0; row < 30; ++row)
+        for (int col = 0; col < 30; ++col) {
+            const double x = col * 40.0, y = row * 40.0;
+            sheet.push_back(closed({{x, y}, {x + 10, y}, {x + 10, y + 10}, {x, y + 10}}));
+        }
+    sheet.push_back(open({{-5, 0}, {2, 0}}));                    // along an edge's start
+    sheet.push_back(open({{408, 400}, {430, 400}}));            // along an edge's end
+    sheet.push_back(open({{400, 830}, {400, 809}, {390, 809}}));  // crosses a square's corner
+    sheet.push_back(open({{600, 620}, {620, 620}}));
+    sheet.push_back(open({{615, 620}, {640, 620}}));  // overlaps the one before
+    sheet.push_back(open({{1300, 1300}, {1310, 1300}}));
+    PathList slow = sheet;
+    cleanup::pass3(sheet);
+    reference::pass3(slow);
+    EXPECT_EQ(sheet, slow);
+    EXPECT_NE(sheet[900].points, (std::vector<Point>{{-5, 0}, {2, 0}}));
+}
+
 TEST(Pass3, TheFilterNamesEveryAttemptThatTrims) {
     // A turn makes only the attempts the filter names: each attempt that trims on its own must
     // be among them, and the filter names none exactly when it rules the pair out.

@@ -25,7 +25,12 @@ double squared_distance_to_segment(const Point& p, const Point& a, const Point& 
 
 }  // namespace
 
-DirectedSegmentGrid::DirectedSegmentGrid(const PathList& paths, double tol) {
+DirectedSegmentGrid::DirectedSegmentGrid(const PathList& paths, double tol)
+    : DirectedSegmentGrid(paths, tol, nullptr) {}
+
+DirectedSegmentGrid::DirectedSegmentGrid(const PathList& paths, double tol,
+                                         const std::vector<char>* filed)
+    : filed_(filed) {
     if (!(tol > 0) || !std::isfinite(tol) ||
         paths.size() >= std::numeric_limits<std::uint32_t>::max())
         return;
@@ -33,8 +38,9 @@ DirectedSegmentGrid::DirectedSegmentGrid(const PathList& paths, double tol) {
     Extents box{inf, inf, -inf, -inf};
     std::vector<double> lengths;
     double total = 0;
-    for (const Path& p : paths) {
-        const auto& pts = p.points;
+    for (std::size_t j = 0; j < paths.size(); ++j) {
+        if (!is_filed(j)) continue;
+        const auto& pts = paths[j].points;
         for (const Point& q : pts) {
             if (!std::isfinite(q.x) || !std::isfinite(q.y)) return;
             grow(box, q);
@@ -80,6 +86,7 @@ DirectedSegmentGrid::DirectedSegmentGrid(const PathList& paths, double tol) {
     }
     bucket_width_ = pi / static_cast<double>(buckets_);
     build(paths);
+    filed_ = nullptr;
     enabled_ = true;
 }
 
@@ -117,8 +124,9 @@ void DirectedSegmentGrid::build(const PathList& paths) {
     std::vector<std::uint32_t> buckets;
     row_begin_.assign(frame_.ny + 1, 0);
     std::size_t total = 0;
-    for (const Path& path : paths) {
-        const auto& pts = path.points;
+    for (std::size_t j = 0; j < paths.size(); ++j) {
+        if (!is_filed(j)) continue;
+        const auto& pts = paths[j].points;
         for (std::size_t k = 0; k + 1 < pts.size(); ++k) {
             const double dx = pts[k + 1].x - pts[k].x, dy = pts[k + 1].y - pts[k].y;
             if (dx * dx + dy * dy == 0.0) continue;  // covers nothing
@@ -137,6 +145,7 @@ void DirectedSegmentGrid::build(const PathList& paths) {
     std::vector<std::uint64_t> keys(total);
     std::size_t s = 0;
     for (std::size_t j = 0; j < paths.size(); ++j) {
+        if (!is_filed(j)) continue;
         const auto& pts = paths[j].points;
         for (std::size_t k = 0; k + 1 < pts.size(); ++k) {
             const Point& a = pts[k];

@@ -29,6 +29,8 @@ class DirectedSegmentGrid {
     // closing segment of a closed path is never a reference segment). Stays disabled when a
     // coordinate is not finite.
     DirectedSegmentGrid(const PathList& paths, double tol);
+    // The same over the paths whose `filed` is set (the others are never looked up).
+    DirectedSegmentGrid(const PathList& paths, double tol, const std::vector<char>* filed);
 
     bool enabled() const { return enabled_; }
 
@@ -66,6 +68,8 @@ class DirectedSegmentGrid {
     template <class Fn>
     void for_each_cell(const Point& a, const Point& b, Fn&& fn);
     void build(const PathList& paths);
+    bool is_filed(std::size_t j) const { return filed_ == nullptr || (*filed_)[j] != 0; }
+    const std::vector<char>* filed_ = nullptr;  // while building
 
     bool enabled_ = false;
     DenseGrid frame_;

@@ -20,6 +20,9 @@ bool neighbours(const CellKey& a, const CellKey& b) {
 }  // namespace
 
 EndpointHash::EndpointHash(const PathList& paths, double cell_size)
+    : EndpointHash(paths, cell_size, nullptr) {}
+
+EndpointHash::EndpointHash(const PathList& paths, double cell_size, const std::vector<char>* filed)
     : cell_size_(cell_size), keys_(paths.size()), registered_(paths.size(), 0) {
     if (paths.size() > std::numeric_limits<std::uint32_t>::max())
         throw Error("too many paths for the endpoint hash");
@@ -27,7 +30,7 @@ EndpointHash::EndpointHash(const PathList& paths, double cell_size)
         const auto& pts = paths[i].points;
         if (!has_end_cells(pts)) continue;
         keys_[i] = end_cells(pts.front(), pts.back(), cell_size);
-        registered_[i] = 1;
+        registered_[i] = filed == nullptr || (*filed)[i] != 0;
     }
 }
 

@@ -18,6 +18,9 @@ class EndpointHash {
   public:
     // Registers the first and the last point of every path of at least 2 points, in index order.
     EndpointHash(const PathList& paths, double cell_size);
+    // The same with only the paths whose `filed` is set registered; every end point is still
+    // placed, so that a drawing too large for the grid fails alike.
+    EndpointHash(const PathList& paths, double cell_size, const std::vector<char>* filed);
 
     // The hash of the next iteration when only the paths `changed` (ascending) were trimmed since
     // this one was built: the other paths keep their end points, hence their keys.

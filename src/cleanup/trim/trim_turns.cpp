@@ -15,21 +15,24 @@ bool same_end(const TrimEnd& a, const TrimEnd& b) {
 
 }  // namespace
 
-TrimTurns::TrimTurns(PathList& paths, double tol, double cell_size)
+TrimTurns::TrimTurns(PathList& paths, double tol, double cell_size,
+                     const std::vector<char>* part)
     : paths_(paths),
+      part_(part),
       tol_(tol),
       cell_size_(cell_size),
-      grid_(paths, tol),
+      grid_(paths, tol, part),
       filter_(tol),
       probe_(tol),
       trimmed_at_(paths.size(), 0),
       trimmed_flag_(paths.size(), 0),
       dirty_(paths.size(), 1) {
-    ref_boxes_.reserve(paths.size());
-    ends_.reserve(paths.size());
-    for (const Path& p : paths) {
-        ref_boxes_.push_back(reference_box(p.points));
-        ends_.push_back(find_ends(p.points, tol));
+    ref_boxes_.resize(paths.size());
+    ends_.resize(paths.size());
+    for (std::size_t j = 0; j < paths.size(); ++j) {
+        if (part && !(*part)[j]) continue;  // never looked at
+        ref_boxes_[j] = reference_box(paths[j].points);
+        ends_[j] = find_ends(paths[j].points, tol);
     }
     if (grid_.enabled()) list_all_ends();
 }
@@ -81,7 +84,7 @@ void TrimTurns::begin_iteration() {
     if (hash_)
         hash_->refresh(paths_, was_trimmed_);
     else
-        hash_.emplace(paths_, cell_size_);
+        hash_.emplace(paths_, cell_size_, part_);
     for (std::size_t t : was_trimmed_) trimmed_flag_[t] = 0;
     if (iteration_ == 0 || grid_.enabled()) return;
     std::fill(dirty_.begin(), dirty_.end(), 0);

@@ -26,7 +26,10 @@ namespace dxfclean::cleanup {
 
 class TrimTurns {
   public:
-    TrimTurns(PathList& paths, double tol, double cell_size);
+    // `part`, when given, names the paths that may ever be a candidate (all open paths among
+    // them); the others are left out of the hash and the grid. It must outlive the turns.
+    TrimTurns(PathList& paths, double tol, double cell_size,
+              const std::vector<char>* part = nullptr);
 
     // Builds the endpoint hash from the drawing as the iteration begins.
     void begin_iteration();
@@ -55,6 +58,7 @@ class TrimTurns {
     void mark_later_turns(std::size_t t);
 
     PathList& paths_;
+    const std::vector<char>* part_;
     double tol_;
     double cell_size_;
     std::optional<EndpointHash> hash_;  // of the current iteration
