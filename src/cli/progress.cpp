@@ -40,7 +40,7 @@ ProgressLines::ProgressLines(std::string file, bool shown, Write write, Now now)
 
 ProgressLines::~ProgressLines() {
     try {
-        if (printed_) write_(file_ + ": done (" + seconds_text(elapsed()) + ")\n");
+        if (printed_) write_(file_ + ": finished (" + seconds_text(elapsed()) + ")\n");
     } catch (...) {
         // a progress line is never worth a failure
     }

@@ -1,9 +1,10 @@
 #pragma once
 // Progress of a long file on the batch tool's terminal. Once a file's work has taken a second,
 // every step that starts prints one line on standard error, "FILE: STEP (12.3 s)", with the
-// seconds since the file's work began, and the end prints "FILE: done (14.1 s)". Short files
-// print nothing. Only when standard error is a terminal, so that logs, pipes and the JSON lines
-// stay as they are. Lines of files worked on side by side each name their file.
+// seconds since the file's work began, and the end prints "FILE: finished (14.1 s)", whether
+// the file succeeded or failed (its own lines say which). Short files print nothing. Only when
+// standard error is a terminal, so that logs, pipes and the JSON lines stay as they are. Lines
+// of files worked on side by side each name their file.
 
 #include <chrono>
 #include <functional>

@@ -45,7 +45,7 @@ TEST(CliProgress, ALinePerStepAfterASecondOnATerminal) {
     EXPECT_EQ(shown(true, long_run, 8.31),
               "a.dxf: pass3 (1.0 s)\n"
               "a.dxf: pass4_skip_tiny (6.4 s)\n"
-              "a.dxf: done (8.3 s)\n");
+              "a.dxf: finished (8.3 s)\n");
     // Quick files, and anything not on a terminal, print nothing.
     EXPECT_EQ(shown(true, {{0.0, "pass1"}, {0.5, "pass2"}}, 3.0), "");
     EXPECT_EQ(shown(false, long_run, 8.31), "");
