@@ -83,15 +83,20 @@ def wrap(a):
 
 
 def judge(points, closed, written, dist, verdict):
+    # Points a millionth of DIST apart are one point: their chord has no direction to turn from.
+    def same(a, b):
+        return abs(a[0] - b[0]) <= dist * 1e-6 and abs(a[1] - b[1]) <= dist * 1e-6
+
     p = []
     for q in points:
-        if not p or q != p[-1]:
+        if not p or not same(q, p[-1]):
             p.append(q)
     if closed:
-        while len(p) > 1 and p[-1] == p[0]:
+        while len(p) > 1 and same(p[-1], p[0]):
             p.pop()
     n = len(p)
     ring = closed and n >= 3
+    fitted = n >= 3  # fewer points are written as they are
 
     def turn(k):
         if not ring and (k == 0 or k == n - 1):
@@ -155,12 +160,12 @@ def judge(points, closed, written, dist, verdict):
             best = min(best, seg_dist(q[0], q[1], a[0], a[1], b[0], b[1]) - allowance[k] - dist)
         verdict["curve_to_path"] = max(verdict["curve_to_path"], best)
 
-    corners = {p[k] for k in range(n) if abs(turns[k]) >= CORNER}
-    for k in range(m):
+    corners = [p[k] for k in range(n) if abs(turns[k]) >= CORNER]
+    for k in range(m if fitted else 0):
         if not closed and (k == 0 or k == m - 1):
             continue
         before = (k - 1) % m
-        if tuple(written[k][:2]) in corners:
+        if any(same(tuple(written[k][:2]), c) for c in corners):
             continue
         a0, b0 = written[before], written[k]
         a1, b1 = written[k], written[(k + 1) % m]

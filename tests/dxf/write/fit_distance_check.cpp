@@ -62,11 +62,15 @@ Verdict judge(const dxfclean::Path& path, const std::vector<dxfclean::dxf::ArcVe
               double dist) {
     Verdict v;
     // The path's distinct points, and per chord the turns at its ends.
+    // Points a millionth of dist apart are one point: their chord has no direction to turn from.
+    const auto same = [dist](const Point& a, const Point& b) {
+        return std::abs(a.x - b.x) <= dist * 1e-6 && std::abs(a.y - b.y) <= dist * 1e-6;
+    };
     std::vector<Point> p;
     for (const Point& q : path.points)
-        if (p.empty() || !(q == p.back())) p.push_back(q);
+        if (p.empty() || !same(q, p.back())) p.push_back(q);
     if (path.closed)
-        while (p.size() > 1 && p.back() == p.front()) p.pop_back();
+        while (p.size() > 1 && same(p.back(), p.front())) p.pop_back();
     const std::size_t n = p.size();
     const bool closed = path.closed && n >= 3;
     const auto turn_at = [&](std::size_t k) -> double {
@@ -136,10 +140,10 @@ Verdict judge(const dxfclean::Path& path, const std::vector<dxfclean::dxf::ArcVe
     };
     const auto is_corner = [&](const Point& q) {
         for (std::size_t k = 0; k < n; ++k)
-            if (p[k] == q) return std::abs(turns[k]) >= corner;
+            if (same(p[k], q)) return std::abs(turns[k]) >= corner;
         return false;
     };
-    for (std::size_t k = 0; k < m; ++k) {
+    for (std::size_t k = 0; k < (n >= 3 ? m : 0); ++k) {  // fewer points are written as they are
         if (!path.closed && (k == 0 || k + 1 == m)) continue;
         const std::size_t before = (k + m - 1) % m;
         if (is_corner(written[k].p)) continue;

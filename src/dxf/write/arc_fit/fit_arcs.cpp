@@ -20,6 +20,8 @@ using namespace arc_fit;
 // The fitting keeps a little inside the distance, so that tidying (which moves the curve by a
 // hundredth of it at most) never takes it outside.
 constexpr double kFitShare = 0.95;
+// Points closer than this share of the distance count as one.
+constexpr double kMergeShare = 1e-6;
 // Turns up to this are no kink; a fillet takes at most this share of the lines it joins.
 constexpr double kFlatTurn = 0.05 * std::numbers::pi / 180;
 constexpr double kFilletShare = 0.45;
@@ -120,9 +122,13 @@ class Fitter {
         for (const LineRun& line : s.lines) {
             if (line.from > at) {
                 const Vec t0 = leaving ? *leaving : end_tangent_at(at, true);
-                fit_gap(s, at, line.from, t0, direction(line));
+                fit_gap(s, at, line.from, t0, direction(line), true);
             }
-            if (leaving && line.from == at)
+            // A line straight after a line (the gap before it may have ended with its chord as
+            // a line, where no arc joined it smoothly) is joined by a fillet.
+            const bool after_line = line.from > s.first && !pieces_.empty() &&
+                                    pieces_.back().bulge == 0 && pieces_.back().to == q[line.from];
+            if (after_line)
                 add_after_line(q[line.from], q[line.to]);
             else
                 pieces_.push_back({q[line.from], q[line.to], 0});
@@ -131,7 +137,7 @@ class Fitter {
         }
         if (at < s.last) {
             const Vec t0 = leaving ? *leaving : end_tangent_at(at, true);
-            fit_gap(s, at, s.last, t0, end_tangent_at(s.last, false));
+            fit_gap(s, at, s.last, t0, end_tangent_at(s.last, false), false);
         }
     }
 
@@ -158,7 +164,10 @@ class Fitter {
 
     // Biarcs from position `from` (leaving along t0) to `to` (arriving along t1), each reaching
     // as far as it keeps to the distance; the tangents where they meet come from the points.
-    void fit_gap(const Section& s, std::size_t from, std::size_t to, Vec t0, const Vec& t1) {
+    // `to_line`: a line starts at `to`, so a last chord that no arc joins to it smoothly is better
+    // a line of its own, which a fillet joins to it.
+    void fit_gap(const Section& s, std::size_t from, std::size_t to, Vec t0, const Vec& t1,
+                 bool to_line) {
         const auto tangent_at = [&](std::size_t j) {
             return j == to ? t1 : estimate_tangent(o_, j, std::min<std::size_t>(2, j - s.first),
                                                    std::min<std::size_t>(2, s.last - j));
@@ -183,7 +192,10 @@ class Fitter {
                 const Point& a = o_.points()[i];
                 const Point& b = o_.points()[i + 1];
                 const auto arc = arc_leaving(a, t0, b);
-                const bool arc_fits = arc && pieces_fit(o_, i, i + 1, std::span(&*arc, 1), tol_);
+                const bool arc_fits =
+                    arc && pieces_fit(o_, i, i + 1, std::span(&*arc, 1), tol_) &&
+                    !(to_line && i + 1 == to &&
+                      std::abs(angle_between(end_tangent(*arc), t1)) > kFlatTurn);
                 pieces_.push_back(arc_fits ? *arc : ArcPiece{a, b, 0});
                 ++i;
                 t0 = arc_fits ? end_tangent(*arc) : tangent_at(i);
@@ -227,7 +239,7 @@ std::vector<ArcVertex> as_written(const Path& path) {
 }  // namespace
 
 std::vector<ArcVertex> fit_arcs(const Path& path, double dist) {
-    const Outline outline(path);
+    const Outline outline(path, kMergeShare * dist);
     if (outline.points().size() < 3) return as_written(path);
     const std::vector<ArcPiece> pieces =
         tidy_pieces(Fitter(outline, kFitShare * dist).fit(), dist);

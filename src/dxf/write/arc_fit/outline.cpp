@@ -22,11 +22,20 @@ double sagitta(const Point& a, const Point& b, const Point& c, double chord) {
 
 }  // namespace
 
-Outline::Outline(const Path& path) : closed_(path.closed) {
-    for (const Point& p : path.points)
-        if (q_.empty() || !(p == q_.back())) q_.push_back(p);
+Outline::Outline(const Path& path, double merge) : closed_(path.closed) {
+    // Points a hair apart make chords without a direction: one of them is enough. An open
+    // path's last point is the one kept at its end.
+    const auto same = [merge](const Point& a, const Point& b) {
+        return std::abs(a.x - b.x) <= merge && std::abs(a.y - b.y) <= merge;
+    };
+    for (const Point& p : path.points) {
+        if (q_.empty() || !same(p, q_.back()))
+            q_.push_back(p);
+        else if (!closed_ && &p == &path.points.back() && q_.size() > 1)
+            q_.back() = p;
+    }
     if (closed_) {
-        while (q_.size() > 1 && q_.back() == q_.front()) q_.pop_back();
+        while (q_.size() > 1 && same(q_.back(), q_.front())) q_.pop_back();
         if (q_.size() >= 3)
             q_.push_back(q_.front());
         else

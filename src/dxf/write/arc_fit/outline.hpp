@@ -1,5 +1,5 @@
 #pragma once
-// A path as the fitting reads it: its points without repeats, a closed path's first point again
+// A path as the fitting reads it: its points without repeats (nor points a hair apart), a closed path's first point again
 // at the end, the length of every chord, the turn at every point, which points are corners, and
 // how far the written curve may bulge beside each chord.
 
@@ -15,7 +15,8 @@ inline constexpr double kCornerDegrees = 20;
 
 class Outline {
   public:
-    explicit Outline(const Path& path);
+    // Points within `merge` of the one before (in x and in y) are left out.
+    Outline(const Path& path, double merge);
 
     // Positions 0 to last(); a closed path's last position is its first point again.
     const std::vector<Point>& points() const { return q_; }
