@@ -173,6 +173,7 @@ class Fitter {
                                                    std::min<std::size_t>(2, s.last - j));
         };
         std::size_t i = from;
+        std::size_t last_reach = 1;
         while (i < to) {
             std::optional<Biarc> best;
             std::size_t reach = i;
@@ -185,7 +186,29 @@ class Fitter {
                 best = b, reach = j;
                 return true;
             };
-            if (!attempt(i + 1)) {
+            // The search starts from the reach of the piece before: neighbouring pieces are
+            // mostly alike, so a guess that holds needs few more attempts.
+            const std::size_t guess = std::min(to, i + std::max<std::size_t>(1, last_reach));
+            std::size_t good = i, bad = to + 1;
+            if (attempt(guess)) {
+                good = guess;
+                for (std::size_t step = guess - i; good < to; step *= 2) {
+                    const std::size_t j = std::min(to, i + 2 * step);
+                    if (!attempt(j)) {
+                        bad = j;
+                        break;
+                    }
+                    good = j;
+                }
+            } else {
+                bad = guess;
+            }
+            while (bad - good > 1) {
+                const std::size_t mid = good + (bad - good) / 2;
+                if (attempt(mid)) good = mid;
+                else bad = mid;
+            }
+            if (good == i) {
                 // No biarc keeps to the distance over this chord (tangents that disagree with
                 // the points): the one arc leaving along t0 if it does, so that no kink shows;
                 // else the chord itself, with a kink, and afresh after it.
@@ -199,27 +222,14 @@ class Fitter {
                 pieces_.push_back(arc_fits ? *arc : ArcPiece{a, b, 0});
                 ++i;
                 t0 = arc_fits ? end_tangent(*arc) : tangent_at(i);
+                last_reach = 1;
                 continue;
-            }
-            std::size_t good = i + 1, bad = to + 1, step = 1;
-            while (good < to) {
-                const std::size_t j = std::min(to, i + 2 * step);
-                if (!attempt(j)) {
-                    bad = j;
-                    break;
-                }
-                good = j;
-                step *= 2;
-            }
-            while (bad - good > 1) {
-                const std::size_t mid = good + (bad - good) / 2;
-                if (attempt(mid)) good = mid;
-                else bad = mid;
             }
             if (reach != good) attempt(good);
             pieces_.push_back(best->first);
             if (best->count == 2) pieces_.push_back(best->second);
             t0 = tangent_at(good);
+            last_reach = good - i;
             i = good;
         }
     }
