@@ -14,6 +14,7 @@
 #include "cleanup/index/rounding_margin.hpp"
 #include "common/error.hpp"
 #include "common/ordered_work.hpp"
+#include "model/bbox.hpp"
 #include "model/grid.hpp"
 
 namespace dxfclean::cleanup {
@@ -214,6 +215,9 @@ void check_overlap_with(const PathList& paths, const Extents& extents,
     const std::size_t total = segment_total(paths);
     if (total < 2) return;
     if (total > UINT32_MAX) throw Error("overlap detection: too many segments");
+    // Extents too large to be a finite number leave no tolerance to test against, and segments
+    // whose lengths overflow.
+    require_finite_extent(extents);
     const Segments all = segments_of(paths, total);
     const std::vector<SegmentEnds>& segs = all.segs;
     const double bbox_size =

@@ -59,12 +59,14 @@ double farther(double low, double high) {
 }  // namespace
 
 void require_finite_extent(const PathList& paths) {
-    const auto box = bounding_box(paths);
-    if (!box) return;
-    const double width = box->maxx - box->minx, height = box->maxy - box->miny;
+    if (const auto box = bounding_box(paths)) require_finite_extent(*box);
+}
+
+void require_finite_extent(const Extents& box) {
+    const double width = box.maxx - box.minx, height = box.maxy - box.miny;
     const bool wide = !std::isfinite(width);
     if (!wide && std::isfinite(height)) return;
-    const double coordinate = wide ? farther(box->minx, box->maxx) : farther(box->miny, box->maxy);
+    const double coordinate = wide ? farther(box.minx, box.maxx) : farther(box.miny, box.maxy);
     throw Error("coordinate " + shortest(coordinate) + " is too large for the drawing's extent (" +
                 (wide ? "width " + shortest(width) : "height " + shortest(height)) +
                 "): the drawing's coordinates are too large to clean");

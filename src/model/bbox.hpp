@@ -65,5 +65,7 @@ BboxTol get_bbox_tol(const PathList& paths, std::optional<double> fixed);
 // its grids, would not be a finite number: a pass would otherwise take every path for a duplicate
 // or covered one. Throws dxfclean::Error naming the coordinate that is too large.
 void require_finite_extent(const PathList& paths);
+// The same for a box of stored extents (overlap detection works from those).
+void require_finite_extent(const Extents& box);
 
 }  // namespace dxfclean

@@ -5,6 +5,7 @@
 // GCC 12 warns falsely about vectors inside braced tables of cases.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
+#include "common/error.hpp"
 #include "far_from_origin.hpp"
 #include "model/bbox.hpp"
 #include "random_drawing_b.hpp"
@@ -65,6 +66,22 @@ TEST(CheckOverlap, UsesTheStoredExtentsForItsTolerance) {
     EXPECT_TRUE(out.empty());
     cleanup::check_overlap(paths, {0, 0, 1000, 1000}, out);
     EXPECT_EQ(out.size(), 1u);
+}
+
+// Found by the cleanup fuzzer: stored extents whose width overflows gave no tolerance to test
+// against, and spans off the drawing from segments whose lengths overflow. Refused, naming the
+// coordinate, as the optimisation run refuses such a drawing.
+TEST(CheckOverlap, RefusesExtentsThatAreNotFinite) {
+    const PathList paths = {line({{-1.7e308, 0}, {1.7e308, 0}}), line({{-1.7e308, 0}, {0, 0}})};
+    std::vector<OverlapSpan> out;
+    try {
+        cleanup::check_overlap(paths, extents_or_zero(paths), out);
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "coordinate -1.7e+308 is too large for the drawing's extent (width "
+                               "inf): the drawing's coordinates are too large to clean");
+    }
+    EXPECT_TRUE(out.empty());
 }
 
 TEST(CheckOverlap, MatchesTheCellWalkOnRandomDrawings) {

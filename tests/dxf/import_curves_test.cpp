@@ -303,6 +303,22 @@ std::vector<Fixture> fixtures() {
                }, 6}}});
     }
     {
+        // Parameters beyond a lap are reduced first: 1000.5 to 1001 is the half-radian arc there
+        // (not 159 laps short of it), and a sweep of a lap or more is the whole ellipse.
+        out.push_back(
+            {"ellipse parameters beyond a lap",
+             entity("ELLIPSE", Tags{{10, "0"}, {20, "0"}, {11, "0"}, {21, "3"}, {40, "0.5"},
+                                    {41, "1000.5"}, {42, "1001"}}) +
+                 entity("ELLIPSE", Tags{{10, "1"}, {20, "2"}, {11, "4"}, {21, "0"}, {40, "0.5"},
+                                        {41, "-3"}, {42, "1e6"}}),
+             "",
+             {{false, [](double t) {
+                   const double a = 1000.5 + 0.5 * t;
+                   return Point{-1.5 * std::sin(a), 3 * std::cos(a)};
+               }, 6},
+              {true, circle({1, 2}, 4, 2, -3, 2 * kPi), 4}}});
+    }
+    {
         // Block point (x, y) → (10 - 3·y, 5 + 2·x): scaled by (2, 3), turned a quarter, moved.
         out.push_back({"ellipse inside a rotated, scaled block",
                        insert("E", {{10, "10"}, {20, "5"}, {41, "2"}, {42, "3"}, {50, "90"}}),
