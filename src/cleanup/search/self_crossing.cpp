@@ -95,8 +95,8 @@ std::optional<SelfCrossing> SelfCrossingFinder::by_walk(const PathSegments& segs
         for (std::uint32_t i = start_[r]; i < start_[r + 1]; ++i)
             for (std::uint32_t j = i + 1; j < start_[r + 1]; ++j) {
                 const std::size_t a = bucket_[i], b = bucket_[j];
-                if (pair_is_skipped(segs, a, b)) continue;
                 if (budget_) budget_->spend();
+                if (pair_is_skipped(segs, a, b)) continue;
                 if (auto t = self_crossing_t(segs, a, b)) return SelfCrossing{a, b, *t};
             }
     return std::nullopt;

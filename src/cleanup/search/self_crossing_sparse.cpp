@@ -41,9 +41,11 @@ std::optional<SelfCrossing> first_self_crossing_sparse(const PathSegments& segs,
     };
     std::optional<Best> best;
     auto consider = [&](std::size_t i, std::size_t j) {
+        // Every pair the searches hand over counts, also one passed over at once: the searches
+        // may hand over many more pairs than meet.
+        if (tests) tests->spend();
         const std::size_t a = std::min(i, j), b = std::max(i, j);
         if (a == b || pair_is_skipped(segs, a, b) || !rects_meet(rects[a], rects[b])) return;
-        if (tests) tests->spend();
         const auto t = self_crossing_t(segs, a, b);
         if (!t) return;
         const CellOrder first = finder.first_cell(rect_overlap(rects[a], rects[b]), a);
