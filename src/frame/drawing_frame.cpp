@@ -2,6 +2,7 @@
 
 #include <wx/accel.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -36,6 +37,7 @@ DrawingFrame::DrawingFrame(const std::string& title, PathList path,
     closed_only_btn_->Bind(wxEVT_BUTTON, &DrawingFrame::OnClosedOnly, this);
     save_btn_->Bind(wxEVT_BUTTON, &DrawingFrame::OnSave, this);
     settings_btn_->Bind(wxEVT_BUTTON, &DrawingFrame::OnSettings, this);
+    order_box_->Bind(wxEVT_CHECKBOX, &DrawingFrame::OnOrderView, this);
     notebook_->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &DrawingFrame::OnTabChanged, this);
     Bind(EVT_CANVAS_STATUS, &DrawingFrame::OnCanvasStatus, this);
     Bind(wxEVT_CLOSE_WINDOW, &DrawingFrame::OnClose, this);
@@ -54,10 +56,12 @@ void DrawingFrame::make_buttons() {
     closed_only_btn_ = new wxButton(container_, wxID_ANY, wxString::FromUTF8("オープンパス削除"));
     save_btn_ = new wxButton(container_, wxID_ANY, wxString::FromUTF8("保存"));
     settings_btn_ = new wxButton(container_, wxID_ANY, wxString::FromUTF8("設定…"));
+    order_box_ = new wxCheckBox(container_, wxID_ANY, wxString::FromUTF8("切断順を表示"));
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     for (wxButton* button : {clean_btn_, closed_only_btn_, save_btn_, settings_btn_})
         buttons->Add(button, 0, wxALL, 4);
+    buttons->Add(order_box_, 0, wxALL | wxALIGN_CENTER_VERTICAL, 4);
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(notebook_, 1, wxEXPAND);
     column->Add(buttons, 0, wxEXPAND);
@@ -69,21 +73,25 @@ void DrawingFrame::bind_accelerators() {
     redo_id_ = NewControlId();
     next_problem_id_ = NewControlId();
     previous_problem_id_ = NewControlId();
-    wxAcceleratorEntry entries[4];
+    order_view_id_ = NewControlId();
+    wxAcceleratorEntry entries[5];
     entries[0].Set(wxACCEL_CTRL, 'Z', undo_id_);
     entries[1].Set(wxACCEL_CTRL, 'Y', redo_id_);
     entries[2].Set(wxACCEL_NORMAL, WXK_F3, next_problem_id_);
     entries[3].Set(wxACCEL_SHIFT, WXK_F3, previous_problem_id_);
-    SetAcceleratorTable(wxAcceleratorTable(4, entries));
+    entries[4].Set(wxACCEL_NORMAL, 'T', order_view_id_);
+    SetAcceleratorTable(wxAcceleratorTable(5, entries));
     Bind(wxEVT_MENU, &DrawingFrame::OnUndo, this, undo_id_);
     Bind(wxEVT_MENU, &DrawingFrame::OnRedo, this, redo_id_);
     Bind(wxEVT_MENU, &DrawingFrame::OnNextProblem, this, next_problem_id_);
     Bind(wxEVT_MENU, &DrawingFrame::OnPreviousProblem, this, previous_problem_id_);
+    Bind(wxEVT_MENU, &DrawingFrame::OnToggleOrderView, this, order_view_id_);
 }
 
 void DrawingFrame::add_tab(const std::string& filepath, PathList path) {
     auto* page = new TabPage(notebook_, filepath, std::move(path));
     notebook_->AddPage(page, wxString::FromUTF8(tab_label(filepath)), false);
+    if (order_box_) page->canvas()->set_show_order(order_box_->GetValue());
 }
 
 void DrawingFrame::init_tab() {

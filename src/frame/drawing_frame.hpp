@@ -22,6 +22,7 @@
 
 class wxBookCtrlEvent;
 class wxButton;
+class wxCheckBox;
 class wxNotebook;
 class wxPanel;
 
@@ -48,6 +49,8 @@ public:
     wxButton* closed_only_btn() const { return closed_only_btn_; }
     wxButton* save_btn() const { return save_btn_; }
     wxButton* settings_btn() const { return settings_btn_; }
+    // "切断順を表示" (also the key T): the cut order drawn over every tab's drawing.
+    wxCheckBox* order_box() const { return order_box_; }
 
     void add_tab(const std::string& filepath, PathList path);
     // Marks the tab at `page` as made from a file that could not be read, for `message`.
@@ -74,6 +77,8 @@ public:
     // "設定…": the tolerance, the gap, arcs and arc fitting on saving, for every tab
     // (user_settings.hpp).
     void OnSettings(wxCommandEvent& event);
+    void OnOrderView(wxCommandEvent& event);
+    void OnToggleOrderView(wxCommandEvent& event);
     void OnNextProblem(wxCommandEvent& event);
     void OnPreviousProblem(wxCommandEvent& event);
 
@@ -95,6 +100,8 @@ public:
 
 private:
     void make_buttons();
+    // Every tab's canvas shows the cut order as the check box says.
+    void apply_order_view();
     void bind_accelerators();
     // The selected tab's status: the reason its file could not be read or its counts, and the
     // problem its view is marking.
@@ -119,10 +126,12 @@ private:
     wxButton* closed_only_btn_ = nullptr;
     wxButton* save_btn_ = nullptr;
     wxButton* settings_btn_ = nullptr;
+    wxCheckBox* order_box_ = nullptr;
     wxWindowIDRef undo_id_;
     wxWindowIDRef redo_id_;
     wxWindowIDRef next_problem_id_;
     wxWindowIDRef previous_problem_id_;
+    wxWindowIDRef order_view_id_;
     cleanup::StepHook clean_step_hook_;
 
     std::unique_ptr<CleanJob> clean_job_;

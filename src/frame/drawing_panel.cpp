@@ -1,3 +1,4 @@
+#include "frame/order_view.hpp"
 #include "frame/drawing_panel.hpp"
 
 #include <wx/dcbuffer.h>
@@ -31,6 +32,7 @@ struct DrawingPanel::State {
     std::optional<ProblemSpot> marked;
     std::vector<std::string> notice;
     bool edits_locked = false;
+    bool show_order = false;
 };
 
 DrawingPanel::DrawingPanel(wxWindow* parent, PathList path)
@@ -263,8 +265,19 @@ void DrawingPanel::paint_on(wxDC& dc) {
     const State& s = *state_;
     const CanvasScene scene{s.path, s.view, s.selected_index, s.overlaps};
     state_->painter.paint(dc, scene, GetClientSize(), GetBackgroundColour());
+    if (s.show_order) draw_cut_order(dc, s.view, s.path);
     if (s.marked) draw_problem_mark(dc, s.view, *s.marked);
     if (s.path.empty() && !s.notice.empty()) draw_notice(dc, GetClientSize(), GetFont(), s.notice);
+}
+
+void DrawingPanel::set_show_order(bool show) {
+    if (state_->show_order == show) return;
+    state_->show_order = show;
+    Refresh();
+}
+
+bool DrawingPanel::show_order() const {
+    return state_->show_order;
 }
 
 void DrawingPanel::OnPaint(wxPaintEvent&) {

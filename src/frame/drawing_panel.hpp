@@ -88,6 +88,10 @@ class DrawingPanel : public wxPanel {
     void set_notice(std::vector<std::string> lines);
     const std::vector<std::string>& notice() const;
 
+    // The cut order drawn over the drawing (order_view.hpp): rapid moves and start arrows.
+    void set_show_order(bool show);
+    bool show_order() const;
+
     // ---- painting: what OnPaint draws, on any device context (a memory DC in tests) ----
     void paint_on(wxDC& dc);
 

@@ -2,6 +2,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -18,6 +19,11 @@ wxStaticText* label(wxWindow* parent, const char* utf8) {
     return new wxStaticText(parent, wxID_ANY, text(utf8));
 }
 
+// The choices of the direction, in the order of the list.
+constexpr cleanup::CutDirection directions[] = {cleanup::CutDirection::keep,
+                                                cleanup::CutDirection::outer_cw,
+                                                cleanup::CutDirection::outer_ccw};
+
 }  // namespace
 
 SettingsDialog::SettingsDialog(wxWindow* parent, const UserSettings& settings)
@@ -31,6 +37,11 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const UserSettings& settings)
     fit_arcs_box_ = new wxCheckBox(this, wxID_ANY, text("曲線を円弧で近似"));
     fit_distance_field_ =
         new wxTextCtrl(this, wxID_ANY, wxString::FromUTF8(distance_text(settings.fit_distance)));
+    cut_order_box_ = new wxCheckBox(this, wxID_ANY, text("切断順を整える"));
+    direction_choice_ = new wxChoice(this, wxID_ANY);
+    direction_choice_->Append(text("変えない"));
+    direction_choice_->Append(text("外形 時計回り・穴 反時計回り (プラズマ、ダウンカット)"));
+    direction_choice_->Append(text("外形 反時計回り・穴 時計回り"));
     problem_text_ = new wxStaticText(this, wxID_ANY, wxString());
     problem_text_->SetForegroundColour(*wxRED);
     ok_button_ = new wxButton(this, wxID_OK, "OK");
@@ -43,6 +54,9 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const UserSettings& settings)
     arcs_box_->SetValue(settings.arcs);
     fit_arcs_box_->SetValue(settings.fit_arcs);
     fit_distance_field_->Enable(settings.fit_arcs);
+    cut_order_box_->SetValue(settings.cut_order);
+    for (int i = 0; i < 3; ++i)
+        if (directions[i] == settings.direction) direction_choice_->SetSelection(i);
 
     auto* tolerance_row = new wxBoxSizer(wxHORIZONTAL);
     tolerance_row->Add(auto_tolerance_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
@@ -64,6 +78,8 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const UserSettings& settings)
     grid->Add(tolerance_row);
     grid->Add(label(this, "隙間:"), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(gap_row);
+    grid->Add(label(this, "切断方向:"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(direction_choice_);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
@@ -74,6 +90,7 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const UserSettings& settings)
     column->Add(grid, 0, wxALL, 12);
     column->Add(arcs_box_, 0, wxLEFT | wxRIGHT | wxBOTTOM, 12);
     column->Add(fit_row, 0, wxLEFT | wxRIGHT | wxBOTTOM, 12);
+    column->Add(cut_order_box_, 0, wxLEFT | wxRIGHT | wxBOTTOM, 12);
     column->Add(problem_text_, 0, wxLEFT | wxRIGHT | wxEXPAND, 12);
     column->Add(buttons, 0, wxALL | wxEXPAND, 12);
     SetSizerAndFit(column);
@@ -109,6 +126,10 @@ std::optional<UserSettings> SettingsDialog::entered() {
         }
         entered.fit_distance = *distance;
     }
+    entered.cut_order = cut_order_box_->GetValue();
+    const int direction = direction_choice_->GetSelection();
+    entered.direction = direction >= 0 && direction < 3 ? directions[direction]
+                                                         : cleanup::CutDirection::keep;
     if (given_tolerance_->GetValue()) {
         entered.tolerance = parse_user_distance(tolerance_field_->GetValue().utf8_string());
         if (!entered.tolerance) {

@@ -1,7 +1,8 @@
 #pragma once
 // The small modal dialog behind "設定…": the drawing tolerance ("自動", or a value), the largest
-// gap that joining and closing bridge, whether "保存" writes arcs as arcs, and whether it fits
-// curves with lines and arcs ("曲線を円弧で近似") within a distance. "OK" closes it only when the
+// gap that joining and closing bridge, whether "保存" writes arcs as arcs, whether it fits
+// curves with lines and arcs ("曲線を円弧で近似") within a distance, and the cut order of
+// "最適化" ("切断順を整える") with the senses of closed paths. "OK" closes it only when the
 // numbers in use are usable; otherwise it says which one is not and stays open.
 
 #include <wx/dialog.h>
@@ -12,6 +13,7 @@
 
 class wxButton;
 class wxCheckBox;
+class wxChoice;
 class wxRadioButton;
 class wxStaticText;
 class wxTextCtrl;
@@ -36,6 +38,9 @@ class SettingsDialog : public wxDialog {
     wxCheckBox* arcs_box() const { return arcs_box_; }
     wxCheckBox* fit_arcs_box() const { return fit_arcs_box_; }
     wxTextCtrl* fit_distance_field() const { return fit_distance_field_; }
+    wxCheckBox* cut_order_box() const { return cut_order_box_; }
+    // 0: every path keeps its sense; 1: outer contours clockwise; 2: counter-clockwise.
+    wxChoice* direction_choice() const { return direction_choice_; }
     wxButton* ok_button() const { return ok_button_; }
     wxButton* cancel_button() const { return cancel_button_; }
     wxStaticText* problem_text() const { return problem_text_; }
@@ -53,6 +58,8 @@ class SettingsDialog : public wxDialog {
     wxCheckBox* arcs_box_ = nullptr;
     wxCheckBox* fit_arcs_box_ = nullptr;
     wxTextCtrl* fit_distance_field_ = nullptr;
+    wxCheckBox* cut_order_box_ = nullptr;
+    wxChoice* direction_choice_ = nullptr;
     wxButton* ok_button_ = nullptr;
     wxButton* cancel_button_ = nullptr;
     wxStaticText* problem_text_ = nullptr;

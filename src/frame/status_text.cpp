@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string_view>
 #include <utility>
 
@@ -27,6 +28,7 @@ std::string_view change_label(std::string_view key) {
         {"paths_closed", "閉合"},
         {"spikes_removed", "スパイク"},
         {"self_crossings_split", "自己交差"},
+        {"senses_changed", "向き反転"},
     };
     for (const auto& [name, label] : labels)
         if (name == key) return label;
@@ -60,6 +62,14 @@ std::string seconds_text(double seconds) {
     char buffer[32];
     const auto end =
         std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::fixed, 3);
+    return end.ec == std::errc() ? std::string(buffer, end.ptr) : std::string("?");
+}
+
+// Rounded to a whole number (halves to even), whatever the process locale.
+std::string whole_number(double value) {
+    char buffer[400];
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, std::nearbyint(value), std::chars_format::fixed, 0);
     return end.ec == std::errc() ? std::string(buffer, end.ptr) : std::string("?");
 }
 
@@ -121,7 +131,12 @@ std::string clean_summary_text(const cleanup::CleanReport& report, std::size_t p
                        ": " + remaining + separator +
                        "パス " + std::to_string(paths_before) + " → " + std::to_string(paths_after);
     if (!changes.empty()) text += " (" + changes + ")";
+    if (report.travel) text += separator + travel_text(*report.travel);
     return text;
+}
+
+std::string travel_text(const cleanup::Travel& travel) {
+    return "空送り " + whole_number(travel.before) + " → " + whole_number(travel.after);
 }
 
 std::string load_failure_text(const std::string& message) {

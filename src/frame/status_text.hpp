@@ -5,6 +5,7 @@
 //                                   (結合 300, 閉合 20)", on one line
 //   after a failed run             "最適化エラー: <message> · 閉 800 · 開 12 · 重なり 3"
 //   with the user's own settings   "最適化 0.842 秒 (許容差 自動 0.05, 隙間 5): 閉 800 · …"
+//   with the cut order             "… (結合 300, 閉合 20) · 空送り 5893 → 1300"
 //   a file that could not be read  "読み込めませんでした: <message>"
 //   entities left out at import    "無視: TEXT 12 · HATCH 3", after the counts
 //   F3 / Shift+F3                  "開いた端 3 / 17", "重なり 2 / 5", "残った問題はありません"
@@ -36,6 +37,9 @@ std::string counts_text(const DrawingCounts& counts);
 // drawing.
 std::string clean_summary_text(const cleanup::CleanReport& report, std::size_t paths_before,
                                std::size_t paths_after);
+
+// The rapid moves before and after the step "order", to whole drawing units: "空送り 5893 → 1300".
+std::string travel_text(const cleanup::Travel& travel);
 
 std::string load_failure_text(const std::string& message);
 

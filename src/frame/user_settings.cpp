@@ -13,6 +13,8 @@ const wxString gap_key = "/settings/gap";
 const wxString arcs_key = "/settings/arcs";
 const wxString fit_arcs_key = "/settings/fit_arcs";
 const wxString fit_distance_key = "/settings/fit_arcs_distance";
+const wxString cut_order_key = "/settings/cut_order";
+const wxString direction_key = "/settings/direction";  // "outer-cw", "outer-ccw"; absent: keep
 
 std::optional<double> read_distance(wxConfigBase& config, const wxString& key) {
     wxString text;
@@ -50,6 +52,12 @@ UserSettings load_user_settings() {
     bool fit = false;
     if (config->Read(fit_arcs_key, &fit)) settings.fit_arcs = fit;
     settings.fit_distance = read_distance(*config, fit_distance_key).value_or(default_fit_distance);
+    bool cut_order = false;
+    if (config->Read(cut_order_key, &cut_order)) settings.cut_order = cut_order;
+    wxString direction;
+    if (config->Read(direction_key, &direction))
+        settings.direction =
+            cleanup::parse_cut_direction(direction.utf8_string()).value_or(cleanup::CutDirection::keep);
     return settings;
 }
 
@@ -64,6 +72,12 @@ void save_user_settings(const UserSettings& settings) {
     config->Write(arcs_key, settings.arcs);
     config->Write(fit_arcs_key, settings.fit_arcs);
     config->Write(fit_distance_key, wxString::FromUTF8(distance_text(settings.fit_distance)));
+    config->Write(cut_order_key, settings.cut_order);
+    if (settings.direction == cleanup::CutDirection::keep)
+        config->DeleteEntry(direction_key);
+    else
+        config->Write(direction_key,
+                      wxString::FromUTF8(std::string(cleanup::cut_direction_name(settings.direction))));
     config->Flush();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The user's own settings of the preview windows: the drawing tolerance ("自動", or a value), the
-// largest gap that joining and closing bridge, whether "保存" writes arcs as arcs, and whether it
-// fits curves with lines and arcs ("曲線を円弧で近似") and within what distance. They apply
+// largest gap that joining and closing bridge, whether "保存" writes arcs as arcs, whether it
+// fits curves with lines and arcs ("曲線を円弧で近似") and within what distance, and whether
+// "最適化" ends by putting the paths in cut order ("切断順を整える") and in which senses. They apply
 // to "最適化" and "保存" of every tab of every window, and persist between runs in the
 // toolkit's configuration (wxConfigBase::Get(); tests point it at a file of their own). The
 // defaults give the program as it always was.
@@ -23,8 +24,15 @@ struct UserSettings {
     bool arcs = false;
     bool fit_arcs = false;
     double fit_distance = default_fit_distance;
+    bool cut_order = false;
+    cleanup::CutDirection direction = cleanup::CutDirection::keep;
 
-    cleanup::CleanSettings clean() const { return {tolerance, gap}; }
+    cleanup::CleanSettings clean() const {
+        cleanup::CleanSettings settings{tolerance, gap};
+        settings.cut_order = cut_order;
+        settings.direction = direction;
+        return settings;
+    }
     // How "保存" shapes the paths; fitting wins over arcs found again.
     dxf::CurveWriting writing() const { return {arcs, fit_arcs ? fit_distance : 0.0}; }
     bool operator==(const UserSettings&) const = default;

@@ -89,3 +89,15 @@ TEST(StatusText, SummaryNamesTheUsersSettings) {
     EXPECT_EQ(clean_summary_text(report, 5, 3),
               "最適化エラー (許容差 1e-05, 隙間 0.25): x · 閉 3 · 開 0 · 重なり 0");
 }
+
+TEST(StatusText, SummaryNamesTheTravelWhenTheCutOrderRan) {
+    cleanup::CleanReport report;
+    report.steps = {{"order", 0.01, 12, {{"senses_changed", 3}}}};
+    report.closed = 12;
+    report.seconds = 0.25;
+    report.travel = cleanup::Travel{5892.5, 1300.5};  // halves go to the even neighbour
+    EXPECT_EQ(clean_summary_text(report, 12, 12),
+              "最適化 0.250 秒: 閉 12 · 開 0 · 重なり 0 · パス 12 → 12 (向き反転 3) · "
+              "空送り 5892 → 1300");
+    EXPECT_EQ(travel_text({1e12 + 0.4, 0}), "空送り 1000000000000 → 0");
+}
