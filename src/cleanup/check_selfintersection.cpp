@@ -19,7 +19,8 @@ std::uint64_t max_pair_tests(const PathList& paths) {
     return std::max(std::uint64_t{1} << 25, 8 * points);
 }
 
-// Splits a path at crossing c; the pieces in their order in the drawing.
+// Splits a path at crossing c; the pieces in their order in the drawing, each with the path's
+// layer and colour.
 std::vector<Path> split_at(const Path& path, const detail::SelfCrossing& c) {
     const auto& p = path.points;
     const std::size_t n = p.size(), a = c.a, b = c.b;
@@ -41,14 +42,14 @@ std::vector<Path> split_at(const Path& path, const detail::SelfCrossing& c) {
         for (auto* loop : {&loop_a, &loop_b}) {
             if (loop->size() < 3) continue;
             if (loop->size() > 3) loop->pop_back();
-            pieces.push_back({std::move(*loop), true});
+            pieces.push_back({std::move(*loop), true, path.style});
         }
         return pieces;
     }
     std::vector<Point> middle{x};
     middle.insert(middle.end(), p.begin() + static_cast<std::ptrdiff_t>(a + 1),
                   p.begin() + static_cast<std::ptrdiff_t>(b + 1));
-    pieces.push_back({std::move(middle), true});
+    pieces.push_back({std::move(middle), true, path.style});
     std::vector<Point> part_a(p.begin(), p.begin() + static_cast<std::ptrdiff_t>(a + 1));
     part_a.push_back(x);
     std::vector<Point> part_b{x};
@@ -57,9 +58,9 @@ std::vector<Path> split_at(const Path& path, const detail::SelfCrossing& c) {
         const Point f = part->front(), l = part->back();
         if (std::hypot(f.x - l.x, f.y - l.y) < 0.01 && part->size() >= 3) {
             part->pop_back();
-            pieces.push_back({std::move(*part), true});
+            pieces.push_back({std::move(*part), true, path.style});
         } else {
-            pieces.push_back({std::move(*part), false});
+            pieces.push_back({std::move(*part), false, path.style});
         }
     }
     return pieces;

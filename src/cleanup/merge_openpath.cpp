@@ -276,11 +276,12 @@ void detail::merge_openpath(PathList& paths, double tol, bool always_index,
         if (next_chain == chains.size() || chains[next_chain].seed != position) continue;
         ChainResult& c = chains[next_chain++];
         next_focus.push_back(active[position]);
+        // A chain keeps the layer and colour of the path it grew from.
         if (c.edited) {
-            merged.push_back({std::move(c.points), c.closed});
+            merged.push_back({std::move(c.points), c.closed, paths[k].style});
             continue;
         }
-        merged.push_back({std::move(paths[k].points), c.closed});
+        merged.push_back({std::move(paths[k].points), c.closed, paths[k].style});
         if (c.drop_last) merged.back().points.pop_back();
     }
     paths = std::move(merged);

@@ -55,7 +55,7 @@ dxf::JsonDrawing load_drawing(const std::string& path, std::int64_t& insunits) {
     if (*format == FileFormat::json) return dxf::read_json_file(path);
     dxf::ImportedDrawing imported = import_dxf_file(path);
     insunits = imported.insunits;
-    return {std::move(imported.paths), std::nullopt};
+    return {std::move(imported.paths), std::nullopt, std::move(imported.styles)};
 }
 
 std::optional<dxf::VertexCounts> save_drawing(const std::string& path,

@@ -63,7 +63,7 @@ void optimize_into(FileOutcome& outcome, std::size_t index, OutputClaims& claims
     cleanup::cancel_point();
     claim.take();
     outcome.ignored = drawing.ignored;
-    dxf::JsonDrawing result{std::move(drawing.paths), std::nullopt};
+    dxf::JsonDrawing result{std::move(drawing.paths), std::nullopt, std::move(drawing.styles)};
     PathList& paths = result.paths;
     outcome.paths_before = paths.size();
     require_finite_extent(paths);

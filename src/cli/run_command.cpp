@@ -120,10 +120,12 @@ int run_and_save(const RunArgs& args, RunReport& report) {
     state.settings = args.clean.settings;
     std::int64_t insunits = 0;
     ProgressLines progress(args.in);
+    DrawingStyles styles;
     try {
         dxf::JsonDrawing drawing = load_drawing(args.in, insunits);
         state.paths = std::move(drawing.paths);
         state.overlaps = std::move(drawing.overlaps);
+        styles = std::move(drawing.styles);
         try {
             require_finite_extent(state.paths);
         } catch (const std::exception& e) {
@@ -144,7 +146,8 @@ int run_and_save(const RunArgs& args, RunReport& report) {
     if (state.overlaps) report.overlaps = state.overlaps->size();
     if (!ran) return exit_failed;
     if (interrupted()) return interrupted_status();
-    const dxf::JsonDrawing result{std::move(state.paths), std::move(state.overlaps)};
+    const dxf::JsonDrawing result{std::move(state.paths), std::move(state.overlaps),
+                                  std::move(styles)};
     try {
         WriteScope writing;
         if (!writing.allowed()) return interrupted_status();

@@ -209,20 +209,44 @@ bool is_planar_polyline(const Entity& e) {
 }
 
 std::vector<Point> polyline_points(const Entity& e, std::vector<double>* z) {
-    const bool planar = is_planar_polyline(e);
+    const std::int64_t flags = flags_of(e);
+    const bool planar = (flags & (8 | 16 | 64)) == 0;
+    // A spline-fitted 2D or 3D polyline also stores its frame's control points (VERTEX flag 16);
+    // the CAD program draws only the fitted curve.
+    const bool frames_possible = (flags & (16 | 64)) == 0;
     std::vector<Point> pts;
     std::vector<double> bulges;
+    std::vector<char> frame;
+    std::size_t frames = 0;
     for (std::uint32_t i = 0; i < e.child_count(); ++i) {
         const Entity vertex = e.child(i);
         if (vertex.known_type() != EntityType::vertex) continue;
         Point p;
         if (!first_point(vertex, 10, p)) break;
         pts.push_back(p);
+        if (frames_possible) {
+            const bool is_frame = (flags_of(vertex) & 16) != 0;
+            frame.push_back(is_frame);
+            frames += is_frame;
+        }
         if (planar) {
             bulges.push_back(lenient_number(vertex, 42));
         } else if (z) {
             z->push_back(lenient_number(vertex, 30));
         }
+    }
+    if (frames > 0 && pts.size() - frames >= 2) {
+        std::size_t kept = 0;
+        for (std::size_t k = 0; k < pts.size(); ++k) {
+            if (frame[k]) continue;
+            pts[kept] = pts[k];
+            if (planar) bulges[kept] = bulges[k];
+            if (!planar && z && k < z->size()) (*z)[kept] = (*z)[k];
+            ++kept;
+        }
+        pts.resize(kept);
+        if (planar) bulges.resize(kept);
+        if (!planar && z) z->resize(std::min(z->size(), kept));
     }
     if (!planar || std::all_of(bulges.begin(), bulges.end(), [](double b) { return b == 0; })) {
         return pts;

@@ -35,7 +35,8 @@ bool is_planar_polyline(const Entity& e);
 
 // The location of every VERTEX record in order, with the bulges of a 2D polyline flattened as for
 // LWPOLYLINE; an unreadable coordinate ends the list there. For a 3D polyline or mesh, the
-// vertices' z go to `z` when given.
+// vertices' z go to `z` when given. The control points of a spline-fitted polyline's frame
+// (VERTEX flag 16) are left out wherever at least two other vertices remain.
 std::vector<Point> polyline_points(const Entity& e, std::vector<double>* z = nullptr);
 
 // 64 points counter-clockwise from angle 0. Unreadable values throw.

@@ -33,10 +33,13 @@ IgnoredCounts ordered(const std::map<std::string, std::uint64_t>& counts) {
     return out;
 }
 
-void import_document(Document& doc, const ImportLimits& limits, ImportedDrawing& result) {
+void import_document(Document& doc, const ImportLimits& limits, const ImportOptions& options,
+                     ImportedDrawing& result) {
     audit_and_repair(doc);
     ImportWork work(limits);
     refuse_oversized_expansion(doc, work);
+    EntityStyles styles(doc, result.styles, options.include_hidden);
+    work.set_styles(styles);
     PathSink drawing(result.paths);
     std::size_t walked = 0;
     for (std::uint32_t index : doc.modelspace()) {
@@ -44,16 +47,18 @@ void import_document(Document& doc, const ImportLimits& limits, ImportedDrawing&
         proc_entity(doc.entity(index), doc, drawing, work, 0);
     }
     result.ignored = ordered(work.ignored());
+    result.hidden = styles.hidden();
 }
 
 // One guard around reading, audit, walk and path building: any failure gives an empty drawing.
 ImportedDrawing guarded_import(const std::string& name, const ImportLimits& limits,
+                               const ImportOptions& options,
                                const std::function<Document()>& read) {
     ImportedDrawing result;
     try {
         Document doc = read();
         result.insunits = doc.insunits();
-        import_document(doc, limits, result);
+        import_document(doc, limits, options, result);
     } catch (const std::exception& e) {
         result = {};
         result.error = e.what();
@@ -81,8 +86,9 @@ PathList parse(const std::string& filename, const ImportLimits& limits) {
     return import_drawing(filename, limits).paths;
 }
 
-ImportedDrawing import_drawing(const std::string& filename, const ImportLimits& limits) {
-    return guarded_import(filename, limits, [&] { return read_file(filename); });
+ImportedDrawing import_drawing(const std::string& filename, const ImportLimits& limits,
+                               const ImportOptions& options) {
+    return guarded_import(filename, limits, options, [&] { return read_file(filename); });
 }
 
 PathList parse_bytes(std::string_view bytes, const std::string& name, const ImportLimits& limits) {
@@ -90,8 +96,8 @@ PathList parse_bytes(std::string_view bytes, const std::string& name, const Impo
 }
 
 ImportedDrawing import_bytes(std::string_view bytes, const std::string& name,
-                             const ImportLimits& limits) {
-    return guarded_import(name, limits, [&] { return read_bytes(bytes, name); });
+                             const ImportLimits& limits, const ImportOptions& options) {
+    return guarded_import(name, limits, options, [&] { return read_bytes(bytes, name); });
 }
 
 std::string describe_ignored(const IgnoredCounts& ignored, std::string_view separator) {
@@ -99,6 +105,15 @@ std::string describe_ignored(const IgnoredCounts& ignored, std::string_view sepa
     for (const auto& [type, count] : ignored) {
         if (!out.empty()) out += separator;
         out += type + " " + std::to_string(count);
+    }
+    return out;
+}
+
+std::string describe_layer_counts(const LayerCounts& counts, std::string_view separator) {
+    std::string out;
+    for (const auto& [layer, count] : counts) {
+        if (!out.empty()) out += separator;
+        out += layer + " " + std::to_string(count);
     }
     return out;
 }

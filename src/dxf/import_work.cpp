@@ -56,8 +56,13 @@ void ImportWork::ignore(const std::string& reason) {
                 : count + copies_;
 }
 
-ImportWork::InsideReference::InsideReference(ImportWork& work, std::uint64_t copies, bool world)
-    : work_(work), outer_copies_(work.copies_), outer_z_needed_(work.z_needed_) {
+ImportWork::InsideReference::InsideReference(ImportWork& work, std::uint64_t copies, bool world,
+                                             const WalkStyle& contents)
+    : work_(work),
+      outer_copies_(work.copies_),
+      outer_z_needed_(work.z_needed_),
+      outer_around_(work.around_) {
+    work.around_ = contents;
     constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
     work.copies_ =
         copies != 0 && outer_copies_ > kMax / copies ? kMax : outer_copies_ * copies;

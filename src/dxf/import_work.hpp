@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "dxf/entity_style.hpp"
 #include "dxf/import.hpp"
 #include "dxf/read/entity.hpp"
 #include "model/geometry.hpp"
@@ -45,6 +46,20 @@ class ImportWork {
     // The ignored entities by upper-case type name, and the references left out by reason.
     const std::map<std::string, std::uint64_t>& ignored() const { return ignored_; }
 
+    // The layers and colours of the entities, when the import keeps them (tests of the walk alone
+    // may go without: every path then gets style 0 and nothing is hidden).
+    void set_styles(EntityStyles& styles) { styles_ = &styles; }
+    EntityStyles* styles() { return styles_; }
+    // What the reference around the entities being walked gives them; the default at model level.
+    const WalkStyle& around() const { return around_; }
+    // The style index the paths of the entity being walked get.
+    std::uint32_t current_style() const { return current_style_; }
+    void set_current_style(std::uint32_t style) { current_style_ = style; }
+    // Counts an entity left out as hidden, once for every copy of the block being walked.
+    void hide(const WalkStyle& style) {
+        if (styles_) styles_->count_hidden(style, copies_);
+    }
+
     // Whether the z of the points being walked can still matter: only when a reference around
     // them has a tilted coordinate system, which turns z into x and y. Elsewhere no z is read.
     bool z_needed() const { return z_needed_; }
@@ -53,10 +68,12 @@ class ImportWork {
     // whose coordinate system is the world's or not.
     class InsideReference {
       public:
-        InsideReference(ImportWork& work, std::uint64_t copies, bool world);
+        InsideReference(ImportWork& work, std::uint64_t copies, bool world,
+                        const WalkStyle& contents = {});
         ~InsideReference() {
             work_.copies_ = outer_copies_;
             work_.z_needed_ = outer_z_needed_;
+            work_.around_ = outer_around_;
         }
         InsideReference(const InsideReference&) = delete;
         InsideReference& operator=(const InsideReference&) = delete;
@@ -65,6 +82,7 @@ class ImportWork {
         ImportWork& work_;
         std::uint64_t outer_copies_;
         bool outer_z_needed_;
+        WalkStyle outer_around_;
     };
 
   private:
@@ -75,6 +93,9 @@ class ImportWork {
     std::map<std::string, std::uint64_t> ignored_;
     std::uint64_t copies_ = 1;
     bool z_needed_ = false;
+    EntityStyles* styles_ = nullptr;
+    WalkStyle around_;
+    std::uint32_t current_style_ = 0;
 };
 
 }  // namespace dxfclean::dxf

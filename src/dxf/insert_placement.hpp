@@ -19,6 +19,9 @@ struct WorkingPath {
     std::vector<Point> points;
     bool closed = false;
     std::vector<double> z;
+    // The path's layer and colour; unset until the entity it comes from gives them.
+    static constexpr std::uint32_t unset_style = UINT32_MAX;
+    std::uint32_t style = unset_style;
 };
 
 struct InsertPlacement {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/error.hpp"
+#include "dxf/entity_style.hpp"
 #include "dxf/json_cursor.hpp"
 #include "dxf/read/file_bytes.hpp"
 #include "dxf/write/dxf_writer_file.hpp"
@@ -37,9 +38,50 @@ void check_first(JsonCursor& in, bool& seen, const std::string& key) {
     seen = true;
 }
 
-Path read_path(JsonCursor& in) {
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// 1..255 or "#rrggbb".
+Color read_color(JsonCursor& in) {
+    if (in.peek() == '"') {
+        const std::string text = in.read_string("a colour");
+        std::uint32_t rgb = 0;
+        bool ok = text.size() == 7 && text[0] == '#';
+        for (std::size_t i = 1; ok && i < text.size(); ++i) {
+            const int d = hex_digit(text[i]);
+            ok = d >= 0;
+            rgb = rgb << 4 | static_cast<std::uint32_t>(d < 0 ? 0 : d);
+        }
+        if (!ok) in.fail("\"color\" must be a number 1 to 255 or \"#rrggbb\", not \"" + text + "\"");
+        return Color::rgb(rgb);
+    }
+    const double value = in.read_number("a colour: a number 1 to 255 or \"#rrggbb\"");
+    if (!(value >= 1 && value <= 255) || value != std::floor(value))
+        in.fail("\"color\" must be a number 1 to 255 or \"#rrggbb\"");
+    return Color::index(static_cast<std::uint32_t>(value));
+}
+
+// The style of a path on `layer_name` (nullptr: layer "0") in `color` (nullptr: 7).
+std::uint32_t style_for(DrawingStyles& styles, const std::string* layer_name, const Color* color) {
+    const Color c = color ? *color : Color{};
+    std::uint32_t layer = 0;
+    if (layer_name) {
+        const std::string key = layer_key(*layer_name);
+        layer = styles.find_layer(key);
+        if (layer == DrawingStyles::none) layer = styles.add_layer(key, Layer{*layer_name, c});
+    }
+    return styles.style_of(layer, c);
+}
+
+Path read_path(JsonCursor& in, DrawingStyles& styles) {
     Path path;
-    bool has_points = false, has_closed = false;
+    bool has_points = false, has_closed = false, has_layer = false, has_color = false;
+    std::string layer;
+    Color color;
     in.expect('{', "to open a path object");
     if (!in.consume('}')) {
         do {
@@ -51,21 +93,28 @@ Path read_path(JsonCursor& in) {
             } else if (key == "closed") {
                 check_first(in, has_closed, key);
                 path.closed = in.read_bool("true or false for \"closed\"");
+            } else if (key == "layer") {
+                check_first(in, has_layer, key);
+                layer = in.read_string("the layer name in quotes");
+            } else if (key == "color") {
+                check_first(in, has_color, key);
+                color = read_color(in);
             } else {
                 in.skip_value();
             }
         } while (in.next_or_close('}', "after a member of a path"));
     }
     if (!has_points) in.fail("a path has no \"points\"");
+    path.style = style_for(styles, has_layer ? &layer : nullptr, has_color ? &color : nullptr);
     return path;
 }
 
-PathList read_paths(JsonCursor& in) {
+PathList read_paths(JsonCursor& in, DrawingStyles& styles) {
     PathList paths;
     in.expect('[', "to open the list of paths");
     if (in.consume(']')) return paths;
     do {
-        paths.push_back(read_path(in));
+        paths.push_back(read_path(in, styles));
     } while (in.next_or_close(']', "after a path"));
     return paths;
 }
@@ -84,6 +133,17 @@ std::vector<OverlapSpan> read_overlaps(JsonCursor& in) {
         spans.push_back(span);
     } while (in.next_or_close(']', "after an overlap"));
     return spans;
+}
+
+void append_color(std::string& out, Color color) {
+    if (!color.is_true) {
+        out += std::to_string(color.value);
+        return;
+    }
+    static constexpr char hex[] = "0123456789abcdef";
+    out += "\"#";
+    for (int shift = 20; shift >= 0; shift -= 4) out += hex[(color.value >> shift) & 0xF];
+    out += '"';
 }
 
 void append_point(std::string& out, const Point& p) {
@@ -107,7 +167,7 @@ JsonDrawing parse_json_drawing(std::string_view text, const std::string& source_
             in.expect(':', "after a member name");
             if (key == "paths") {
                 check_first(in, has_paths, key);
-                drawing.paths = read_paths(in);
+                drawing.paths = read_paths(in, drawing.styles);
             } else if (key == "overlaps") {
                 check_first(in, has_overlaps, key);
                 drawing.overlaps = read_overlaps(in);
@@ -137,7 +197,12 @@ void format_in_pieces(const JsonDrawing& drawing, std::size_t piece, Flush&& flu
             if (k > 0) out += ", ";
             append_point(out, path.points[k]);
         }
-        out += path.closed ? "], \"closed\": true}" : "], \"closed\": false}";
+        out += path.closed ? "], \"closed\": true, \"layer\": " : "], \"closed\": false, \"layer\": ";
+        const Style& style = drawing.styles.style(path.style);
+        append_json_string(out, drawing.styles.layers()[style.layer].name);
+        out += ", \"color\": ";
+        append_color(out, style.color);
+        out += '}';
         if (out.size() >= piece) {
             flush(out);
             out.clear();

@@ -1,7 +1,9 @@
 #pragma once
 // The interchange format of the command line tool: a drawing as JSON,
-//   {"paths": [{"points": [[x, y], ...], "closed": bool}, ...],
+//   {"paths": [{"points": [[x, y], ...], "closed": bool, "layer": "CUT", "color": 1}, ...],
 //    "overlaps": [[[x, y], [x, y]], ...]}
+// "color" is an index colour 1..255 or a true colour "#rrggbb"; a path without "layer" is on
+// layer "0", one without "color" in colour 7.
 // Coordinates are written in the shortest form that reads back to the same double, so a drawing
 // survives a write and a read bit for bit. "overlaps" is present only when overlap detection ran.
 
@@ -11,18 +13,22 @@
 #include <vector>
 
 #include "model/geometry.hpp"
+#include "model/styles.hpp"
 
 namespace dxfclean::dxf {
 
 struct JsonDrawing {
     PathList paths;
     std::optional<std::vector<OverlapSpan>> overlaps;
+    // The layers and colours the paths refer to. Read from JSON, a layer takes the colour of its
+    // first path and is neither off nor frozen.
+    DrawingStyles styles;
     bool operator==(const JsonDrawing&) const = default;
 };
 
 // Parses `text`; errors name `source_name` and the line, e.g.
 // "a.json: line 3: expected ',' or ']' after a point, found '}'". A missing "closed" means open;
-// members other than "paths", "overlaps", "points" and "closed" are skipped.
+// members other than "paths", "overlaps", "points", "closed", "layer" and "color" are skipped.
 JsonDrawing parse_json_drawing(std::string_view text, const std::string& source_name);
 
 // Throws dxfclean::Error for a coordinate that is not a finite number.

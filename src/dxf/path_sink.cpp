@@ -46,7 +46,8 @@ bool PathSink::add(WorkingPath&& path) {
     }
     if (kept < 2) return true;
     pts.resize(kept);
-    drawing_->push_back(Path{std::move(pts), path.closed});
+    drawing_->push_back(
+        Path{std::move(pts), path.closed, path.style == WorkingPath::unset_style ? 0 : path.style});
     return true;
 }
 

@@ -21,6 +21,7 @@ const std::string kTooDeep = "nesting beyond 10 levels";
 
 void append(PathSink& out, WorkingPath path, const Entity& e, ImportWork& work) {
     work.add_points(path.points.size(), e);
+    if (path.style == WorkingPath::unset_style) path.style = work.current_style();
     if (!out.add(std::move(path))) {
         throw Error(e.doc().file_name() + ": " + e.describe() +
                     ": its points are not finite numbers");
@@ -102,7 +103,7 @@ void append_ellipse(PathSink& out, const Entity& e, ImportWork& work) {
 }
 
 void expand_insert(const Entity& e, const Document& doc, PathSink& out, ImportWork& work,
-                   int depth) {
+                   int depth, const WalkStyle& style) {
     const Tag* name = e.find(2);
     if (!name) return;
     const BlockRecord* block = doc.find_block(doc.decode(*name));
@@ -122,7 +123,11 @@ void expand_insert(const Entity& e, const Document& doc, PathSink& out, ImportWo
     const bool keep_z = work.z_needed();
     {
         // What the block leaves out, it leaves out of every copy.
-        const ImportWork::InsideReference inside(work, placement.copies(), placement.ocs.world);
+        WalkStyle contents = style;
+        contents.hidden = style.hides_contents;
+        contents.inside_block = true;
+        const ImportWork::InsideReference inside(work, placement.copies(), placement.ocs.world,
+                                                 contents);
         for (std::uint32_t index : block->entities) {
             proc_entity(doc.entity(index), doc, own_sink, work, depth + 1);
         }
@@ -146,9 +151,21 @@ void expand_insert(const Entity& e, const Document& doc, PathSink& out, ImportWo
 void proc_entity(const Entity& e, const Document& doc, PathSink& out, ImportWork& work, int depth) {
     if (depth > kMaxNestingDepth) return;
     work.visit(e);
-    switch (kind_of(e)) {
+    const Kind kind = kind_of(e);
+    WalkStyle style;
+    if (kind != Kind::other) {
+        if (EntityStyles* styles = work.styles()) {
+            style = styles->resolve(e, work.around());
+            if (style.hidden && kind != Kind::insert) {
+                work.hide(style);
+                return;
+            }
+            work.set_current_style(styles->style_index(style));
+        }
+    }
+    switch (kind) {
         case Kind::insert:
-            expand_insert(e, doc, out, work, depth);
+            expand_insert(e, doc, out, work, depth, style);
             break;
         case Kind::line:
             append_line(out, e, work);

@@ -16,11 +16,16 @@ struct Point {
 };
 
 // A closed path has an implied segment from its last point back to its first; it is never stored.
+// `style` names the path's layer and colour in its drawing's table (model/styles.hpp): an
+// attribute the passes carry along to every path grown from this one, never geometry.
 struct Path {
     std::vector<Point> points;
     bool closed = false;
+    std::uint32_t style = 0;
     bool operator==(const Path&) const = default;
 };
+// The style sits in the padding after the flag: a path costs no more than before.
+static_assert(sizeof(Path) == sizeof(std::vector<Point>) + 8);
 
 using PathList = std::vector<Path>;
 

@@ -67,7 +67,7 @@ TEST(JsonDrawing, OverlapsOnlyWhenPresent) {
     JsonDrawing drawing;
     drawing.paths.push_back({{{0, 0}, {10, 0}, {10, 10}}, true});
     EXPECT_EQ(dxf::format_json_drawing(drawing),
-              "{\"paths\": [\n{\"points\": [[0, 0], [10, 0], [10, 10]], \"closed\": true}\n]}\n");
+              "{\"paths\": [\n{\"points\": [[0, 0], [10, 0], [10, 10]], \"closed\": true, \"layer\": \"0\", \"color\": 7}\n]}\n");
     drawing.overlaps.emplace();
     EXPECT_EQ(dxf::parse_json_drawing(dxf::format_json_drawing(drawing), "t.json"), drawing);
     drawing.overlaps.reset();
@@ -153,4 +153,45 @@ TEST(JsonDrawing, FileWriteReplacesInOneStepAndLeavesNoTemporaryFile) {
         EXPECT_NE(std::string(e.what()).find("cannot write " + blocked + ": "), std::string::npos);
     }
     EXPECT_EQ(dir.listing(), (std::vector<std::string>{"d.json", "sub", "sub/x"}));
+}
+
+TEST(JsonDrawing, LayersAndColoursSurviveAWriteAndARead) {
+    JsonDrawing drawing;
+    const std::uint32_t cut = drawing.styles.add_layer("cut", Layer{"Cut \"outer\"", Color::index(1)});
+    const std::uint32_t engrave = drawing.styles.add_layer("tracé", Layer{"tracé", Color::rgb(0x12ab3f)});
+    const std::uint32_t styles[] = {drawing.styles.style_of(cut, Color::index(1)),
+                                    drawing.styles.style_of(engrave, Color::rgb(0x12ab3f)),
+                                    drawing.styles.style_of(cut, Color::index(255)), 0};
+    for (std::uint32_t s : styles) drawing.paths.push_back({{{0, 0}, {1, double(s)}}, false, s});
+    const std::string text = dxf::format_json_drawing(drawing);
+    EXPECT_NE(text.find("\"layer\": \"Cut \\\"outer\\\"\", \"color\": 1}"), std::string::npos);
+    EXPECT_NE(text.find("\"layer\": \"tracé\", \"color\": \"#12ab3f\"}"), std::string::npos);
+    EXPECT_NE(text.find("\"layer\": \"0\", \"color\": 7}"), std::string::npos);
+    const JsonDrawing back = dxf::parse_json_drawing(text, "t.json");
+    EXPECT_EQ(back, drawing);
+    EXPECT_EQ(dxf::format_json_drawing(back), text);
+}
+
+TEST(JsonDrawing, PathsWithoutLayerOrColourAreOnLayerZeroInColourSeven) {
+    const JsonDrawing back = dxf::parse_json_drawing(
+        R"({"paths": [{"points": [[0, 0], [1, 0]]},
+                      {"points": [[0, 0], [1, 0]], "layer": "CUT"},
+                      {"points": [[0, 0], [1, 0]], "color": "#FF0000"},
+                      {"points": [[0, 0], [1, 0]], "layer": "cut", "color": 3}]})",
+        "t.json");
+    ASSERT_EQ(back.paths.size(), 4u);
+    EXPECT_EQ(back.paths[0].style, 0u);
+    EXPECT_EQ(back.styles.layer_of(back.paths[1]).name, "CUT");
+    EXPECT_EQ(back.styles.color_of(back.paths[1]), Color::index(7));
+    EXPECT_EQ(back.styles.layer_of(back.paths[2]).name, "0");
+    EXPECT_EQ(back.styles.color_of(back.paths[2]), Color::rgb(0xff0000));
+    // Layer names compare without case: the first spelling is the layer's.
+    EXPECT_EQ(back.styles.layer_of(back.paths[3]).name, "CUT");
+    EXPECT_EQ(back.styles.color_of(back.paths[3]), Color::index(3));
+    for (const char* bad : {R"("color": 0)", R"("color": 256)", R"("color": 1.5)",
+                            R"("color": "red")", R"("color": "#12345")"}) {
+        const std::string text =
+            std::string(R"({"paths": [{"points": [[0, 0], [1, 0]], )") + bad + "}]}";
+        EXPECT_THROW(dxf::parse_json_drawing(text, "t.json"), Error) << bad;
+    }
 }

@@ -77,6 +77,9 @@ TEST(RealFiles, ImportOptimiseAndReadBack) {
 
         const std::string out = dir.path("out.dxf");
         dxf::export2dxf(out, paths);
-        EXPECT_EQ(import_quietly(out).paths, paths);
+        // Saved without its layers, every path reads back on layer "0" in colour 7.
+        PathList plain = paths;
+        for (Path& p : plain) p.style = 0;
+        EXPECT_EQ(import_quietly(out).paths, plain);
     }
 }

@@ -76,11 +76,13 @@ TEST(Import, PolylinesKeepVerticesAsStored) {
     EXPECT_EQ(r.paths[2], (Path{{{0, 0}, {7, 0}}, true}));
 }
 
+// Every vertex record counts, whatever its flags, except the frame of a spline-fitted
+// polyline (see import_layers_test.cpp).
 TEST(Import, ClassicPolylineTakesEveryVertexRecord) {
     const std::string polyline =
         ascii({{0, "POLYLINE"}, {8, "0"},      {66, "1"}, {70, "1"},     {10, "0"},  {20, "0"},
                {30, "0"},       {0, "VERTEX"}, {8, "0"},  {10, "1"},     {20, "1"},  {30, "9"},
-               {0, "VERTEX"},   {8, "0"},      {10, "2"}, {20, "1"},     {70, "16"}, {0, "VERTEX"},
+               {0, "VERTEX"},   {8, "0"},      {10, "2"}, {20, "1"},     {70, "1"},  {0, "VERTEX"},
                {8, "0"},        {10, "2"},     {20, "3"}, {0, "SEQEND"}, {8, "0"}}) +
         line(0, 0, 1, 0);
     const Imported r = import(file(polyline));

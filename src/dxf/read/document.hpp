@@ -49,6 +49,16 @@ struct BlockRecord {
     std::optional<Tag> base_not_finite;
 };
 
+// One record of the LAYER table: its name, colour (group 62, negative when the layer is off),
+// true colour (group 420) and flags (group 70, bit 1 frozen).
+struct LayerRecord {
+    std::string name;  // decoded, as stored
+    std::int64_t color = 7;
+    bool has_true_color = false;
+    std::uint32_t true_color = 0;
+    std::int64_t flags = 0;
+};
+
 class Document {
   public:
     const std::string& file_name() const { return file_name_; }
@@ -64,6 +74,8 @@ class Document {
     // Top-level model-space entities (paper-space ones left out), in file order.
     std::span<const std::uint32_t> modelspace() const { return modelspace_; }
     std::span<const BlockRecord> blocks() const { return blocks_; }
+    // The LAYER table's records in stored order; those without a name left out.
+    std::span<const LayerRecord> layers() const { return layers_; }
 
     // The block of that name, compared case-insensitively; nullptr when there is none. With two
     // blocks whose names differ only in case, the first one counts.
@@ -98,6 +110,7 @@ class Document {
     std::vector<EntityRecord> entities_;
     std::vector<std::uint32_t> modelspace_;
     std::vector<BlockRecord> blocks_;
+    std::vector<LayerRecord> layers_;
     std::unordered_map<std::string, std::uint32_t> block_index_;
 };
 

@@ -48,14 +48,24 @@ bool DocumentBuilder::structure(const Tag& tag) {
         group_ = Group::none;
         in_block_ = in_block_header_ = false;
         section_ = Section::none;
+        in_layer_ = false;
         awaiting_section_name_ = true;
         return true;
     }
     awaiting_section_name_ = false;
+    in_layer_ = false;
     if (type == EntityType::endsec) {
         group_ = Group::none;
         in_block_ = in_block_header_ = false;
         section_ = Section::none;
+        return true;
+    }
+    if (section_ == Section::tables) {
+        if (type == EntityType::other && equals_word(tag.value(), "LAYER")) {
+            in_layer_ = true;
+            doc_.layers_.emplace_back();
+            layer_names_.push_back(Tag{});
+        }
         return true;
     }
     if (section_ == Section::blocks) {
@@ -87,6 +97,8 @@ void DocumentBuilder::other_tag(const Tag& tag) {
             section_ = Section::other;
         } else if (equals_word(name, "HEADER")) {
             section_ = Section::header;
+        } else if (equals_word(name, "TABLES")) {
+            section_ = Section::tables;
         } else if (equals_word(name, "BLOCKS")) {
             section_ = Section::blocks;
         } else if (equals_word(name, "ENTITIES")) {
@@ -107,6 +119,8 @@ void DocumentBuilder::other_tag(const Tag& tag) {
             std::int64_t units = 0;
             if (tag_int(tag, doc_.format_, units)) doc_.insunits_ = units;
         }
+    } else if (in_layer_) {
+        layer_tag(tag);
     } else if (in_block_header_) {
         // The name is group 2; some writers only fill group 3.
         Tag& name = block_names_.back();
@@ -163,6 +177,41 @@ void DocumentBuilder::base_point(const Tag& tag) {
     }
 }
 
+void DocumentBuilder::layer_tag(const Tag& tag) {
+    LayerRecord& layer = doc_.layers_.back();
+    std::int64_t value = 0;
+    switch (tag.code) {
+        case 2:
+            if (layer_names_.back().code != 2) layer_names_.back() = tag;
+            break;
+        case 62:
+            if (tag_int(tag, doc_.format_, value)) layer.color = value;
+            break;
+        case 70:
+            if (tag_int(tag, doc_.format_, value)) layer.flags = value;
+            break;
+        case 420:
+            if (tag_int(tag, doc_.format_, value)) {
+                layer.has_true_color = true;
+                layer.true_color = static_cast<std::uint32_t>(value) & 0xFFFFFFu;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void DocumentBuilder::name_layers() {
+    std::vector<LayerRecord> named;
+    named.reserve(doc_.layers_.size());
+    for (std::size_t i = 0; i < doc_.layers_.size(); ++i) {
+        if (layer_names_[i].code != 2) continue;
+        doc_.layers_[i].name = doc_.decode(layer_names_[i]);
+        named.push_back(std::move(doc_.layers_[i]));
+    }
+    doc_.layers_ = std::move(named);
+}
+
 void DocumentBuilder::close_entity() {
     if (!storing_) return;
     if (doc_.tags_.size() > kMaxTags) throw Error(doc_.file_name() + ": too many tags in one file");
@@ -203,6 +252,7 @@ void DocumentBuilder::finish(ByteBuffer bytes) {
     doc_.bytes_ = std::move(bytes);
     decide_encoding();
     index_blocks();
+    name_layers();
     for (std::uint32_t index : top_level_) {
         if (!doc_.entities_[index].paper_space) doc_.modelspace_.push_back(index);
     }

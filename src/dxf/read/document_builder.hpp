@@ -1,6 +1,6 @@
 #pragma once
 // Turns a stream of tags into a Document: finds the sections, keeps the header variables that
-// decide how strings are encoded, collects the entities of the BLOCKS and ENTITIES sections and
+// decide how strings are encoded, the records of the LAYER table, collects the entities of the BLOCKS and ENTITIES sections and
 // groups POLYLINE/VERTEX/SEQEND and INSERT/ATTRIB/SEQEND. Tags of other sections are not kept.
 
 #include <memory>
@@ -40,7 +40,7 @@ class DocumentBuilder {
     void finish(ByteBuffer bytes);
 
   private:
-    enum class Section { none, header, blocks, entities, other };
+    enum class Section { none, header, tables, blocks, entities, other };
     enum class Group { none, polyline, insert };
 
     bool structure(const Tag& tag);
@@ -51,6 +51,8 @@ class DocumentBuilder {
     void mark_paper_space(const Tag& tag);
     void decide_encoding();
     void index_blocks();
+    void layer_tag(const Tag& tag);
+    void name_layers();
 
     Document& doc_;
     Section section_ = Section::none;
@@ -68,6 +70,8 @@ class DocumentBuilder {
     bool base_seen_[3] = {false, false, false};  // of the current block: 10, 20, 30
     std::vector<Tag> block_names_;          // per block: its name tag (code 0 when it has none)
     std::vector<std::uint32_t> top_level_;  // ENTITIES records before the paper-space filter
+    bool in_layer_ = false;                 // inside a LAYER record of the TABLES section
+    std::vector<Tag> layer_names_;          // per layer record: its name tag (code 0 when none)
 };
 
 }  // namespace dxfclean::dxf
