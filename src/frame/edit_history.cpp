@@ -22,11 +22,13 @@ ChunkPtr make_chunk(const PathList& live, std::size_t first, std::size_t last) {
     chunk->points.reserve(total);
     chunk->ends.reserve(last - first);
     chunk->closed.reserve(last - first);
+    chunk->styles.reserve(last - first);
     for (std::size_t i = first; i < last; ++i) {
         const Path& path = live[i];
         chunk->points.insert(chunk->points.end(), path.points.begin(), path.points.end());
         chunk->ends.push_back(chunk->points.size());
         chunk->closed.push_back(path.closed ? 1 : 0);
+        chunk->styles.push_back(path.style);
     }
     for (const Point& p : chunk->points) {
         if (p.x != p.x || p.y != p.y) chunk->has_nan = true;
@@ -39,7 +41,9 @@ bool same_bits(const PathChunk& chunk, const PathList& live, std::size_t first) 
         const Path& path = live[first + i];
         const std::size_t begin = chunk.begin_of(i);
         const std::size_t n = chunk.ends[i] - begin;
-        if (path.points.size() != n || (path.closed ? 1 : 0) != chunk.closed[i]) return false;
+        if (path.points.size() != n || (path.closed ? 1 : 0) != chunk.closed[i] ||
+            path.style != chunk.styles[i])
+            return false;
         if (n != 0 &&
             std::memcmp(path.points.data(), chunk.points.data() + begin, n * sizeof(Point)) != 0) {
             return false;
@@ -67,7 +71,7 @@ struct PathCursor {
 };
 
 bool same_path(const PathChunk& a, std::size_t i, const PathChunk& b, std::size_t j) {
-    if (a.closed[i] != b.closed[j]) return false;
+    if (a.closed[i] != b.closed[j] || a.styles[i] != b.styles[j]) return false;
     const std::size_t ab = a.begin_of(i), bb = b.begin_of(j);
     const std::size_t n = a.ends[i] - ab;
     if (b.ends[j] - bb != n) return false;
@@ -111,7 +115,8 @@ PathList Snapshot::materialize() const {
         for (std::size_t i = 0; i < chunk->path_count(); ++i) {
             const auto first = chunk->points.begin() + chunk->begin_of(i);
             const auto last = chunk->points.begin() + chunk->ends[i];
-            paths.push_back(Path{std::vector<Point>(first, last), chunk->closed[i] != 0});
+            paths.push_back(
+                Path{std::vector<Point>(first, last), chunk->closed[i] != 0, chunk->styles[i]});
         }
     }
     return paths;
@@ -134,6 +139,7 @@ PathList Snapshot::rebuild(const Snapshot& of_live, PathList& live) const {
                 const auto begin = chunk->points.begin() + chunk->begin_of(i);
                 paths[first + i].points.assign(begin, chunk->points.begin() + chunk->ends[i]);
                 paths[first + i].closed = chunk->closed[i] != 0;
+                paths[first + i].style = chunk->styles[i];
             }
         }
         first = last;
@@ -205,7 +211,8 @@ std::size_t EditHistory::memory_bytes() const {
         for (const ChunkPtr& chunk : snap.chunks()) {
             if (!seen.insert(chunk.get()).second) continue;
             bytes += sizeof(PathChunk) + chunk->points.capacity() * sizeof(Point) +
-                     chunk->ends.capacity() * sizeof(std::size_t) + chunk->closed.capacity();
+                     chunk->ends.capacity() * sizeof(std::size_t) + chunk->closed.capacity() +
+                     chunk->styles.capacity() * sizeof(std::uint32_t);
         }
     };
     for (const Snapshot& s : undo_) count(s);

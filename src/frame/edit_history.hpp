@@ -4,6 +4,7 @@
 // so a hundred small edits of a huge drawing do not hold a hundred copies of it.
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -17,6 +18,7 @@ struct PathChunk {
     std::vector<Point> points;
     std::vector<std::size_t> ends;  // one past the last point of each path
     std::vector<unsigned char> closed;
+    std::vector<std::uint32_t> styles;  // each path's layer and colour (Path::style)
     bool has_nan = false;  // such a chunk never equals itself
     std::size_t path_count() const { return ends.size(); }
     std::size_t begin_of(std::size_t i) const { return i == 0 ? 0 : ends[i - 1]; }
