@@ -12,6 +12,10 @@ class DrawingFrame;
 
 namespace dxfclean::app {
 
+// What a drop reads, from the user's settings (hidden geometry left out unless they ask for it).
+// Read on the window's thread, before the reading starts.
+dxf::ImportOptions intake_options();
+
 // One preview window with a tab per file, in the given order; a file that could not be read says
 // why in its tab. Null when `files` is empty.
 frame::DrawingFrame* open_window(std::vector<ReadFile> files);

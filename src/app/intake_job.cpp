@@ -9,9 +9,9 @@
 namespace dxfclean::app {
 namespace {
 
-dxf::ImportedDrawing import_file(const std::string& filename) {
+dxf::ImportedDrawing import_file(const std::string& filename, const dxf::ImportOptions& options) {
     try {
-        return dxf::import_drawing(filename);
+        return dxf::import_drawing(filename, {}, options);
     } catch (const std::exception& e) {
         // Import reports its own failures; this only keeps one bad file from ending the drop.
         console::trace_exception(e);
@@ -23,8 +23,9 @@ dxf::ImportedDrawing import_file(const std::string& filename) {
 
 }  // namespace
 
-IntakeJob::IntakeJob(std::vector<std::string> names, unsigned threads, FileHook hook)
-    : hook_(std::move(hook)) {
+IntakeJob::IntakeJob(std::vector<std::string> names, unsigned threads, FileHook hook,
+                     dxf::ImportOptions options)
+    : hook_(std::move(hook)), options_(options) {
     thread_ = std::thread(&IntakeJob::run, this, std::move(names), threads);
 }
 
@@ -64,7 +65,7 @@ void IntakeJob::read_files(unsigned threads) {
             ReadFile file{files_[i], {}};
             {
                 console::ScopedSink recorded(lines);
-                file.drawing = import_file(files_[i]);
+                file.drawing = import_file(files_[i], options_);
             }
             std::lock_guard lock(mutex_);
             read_[i] = std::move(file);

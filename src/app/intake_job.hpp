@@ -28,8 +28,10 @@ class IntakeJob {
     // the reading down. Empty in normal use.
     using FileHook = std::function<void(std::size_t index)>;
 
-    // Starts at once; `threads` 0 means one per core.
-    explicit IntakeJob(std::vector<std::string> names, unsigned threads = 0, FileHook hook = {});
+    // Starts at once; `threads` 0 means one per core. `options` say what each file's import
+    // leaves out.
+    explicit IntakeJob(std::vector<std::string> names, unsigned threads = 0, FileHook hook = {},
+                       dxf::ImportOptions options = {});
     // Stops the reading and waits for it: no reading outlives its job.
     ~IntakeJob();
     IntakeJob(const IntakeJob&) = delete;
@@ -58,6 +60,7 @@ class IntakeJob {
     void read_files(unsigned threads);
 
     FileHook hook_;
+    const dxf::ImportOptions options_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> collected_{false};
     std::atomic<bool> ended_{false};

@@ -66,7 +66,7 @@ MainWindow::MainWindow()
 
 struct MainWindow::Drop {
     Drop(const std::vector<std::string>& names, std::function<void(std::size_t)> hook)
-        : job(names, 0, std::move(hook)) {}
+        : job(names, 0, std::move(hook), intake_options()) {}
     IntakeJob job;
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };

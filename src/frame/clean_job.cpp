@@ -3,6 +3,7 @@
 #include <array>
 #include <exception>
 
+#include "cleanup/by_layer.hpp"
 #include "cleanup/cancel.hpp"
 #include "cleanup/check_overlap.hpp"
 
@@ -21,8 +22,11 @@ std::string_view clean_job_step_text(std::size_t index) {
 }
 
 CleanJob::CleanJob(PathList paths, const Extents& extents, cleanup::StepHook hook,
-                   std::function<void()> ended, const cleanup::CleanSettings& settings)
-    : settings_(settings) {
+                   std::function<void()> ended, const cleanup::CleanSettings& settings,
+                   const DrawingStyles* by_layer)
+    : settings_(settings),
+      by_layer_(by_layer != nullptr),
+      styles_(by_layer ? *by_layer : DrawingStyles()) {
     thread_ = std::thread(&CleanJob::run, this, std::move(paths), extents, std::move(hook),
                           std::move(ended));
 }
@@ -45,16 +49,23 @@ void CleanJob::run(PathList paths, Extents extents, cleanup::StepHook hook,
         cleanup::CancelScope scope(stop_);
         std::size_t started = 0;
         const cleanup::StepHook watch = [&](std::string_view step, bool finished) {
-            if (!finished) step_.store(started++);
+            // Layer by layer, the steps come round once per layer.
+            if (!finished) step_.store(started++ % (clean_job_steps - 1));
             if (hook) hook(step, finished);
         };
         try {
             // Reports its own failure ("OnClean エラー: ...") and keeps what the steps did.
-            cleanup::run_clean_steps(paths, out.report, settings_, watch);
+            if (by_layer_)
+                cleanup::run_clean_steps_by_layer(paths, styles_, out.report, settings_, watch);
+            else
+                cleanup::run_clean_steps(paths, out.report, settings_, watch);
             cleanup::cancel_point();
             step_.store(clean_job_steps - 1);
             try {
-                cleanup::check_overlap(paths, extents, out.overlaps);
+                if (by_layer_)
+                    cleanup::check_overlap_by_layer(paths, styles_, extents, out.overlaps);
+                else
+                    cleanup::check_overlap(paths, extents, out.overlaps);
             } catch (const std::exception&) {
                 out.overlaps_failed = true;
             }

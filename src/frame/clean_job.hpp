@@ -17,6 +17,7 @@
 #include "common/ordered_capture.hpp"
 #include "model/bbox.hpp"
 #include "model/geometry.hpp"
+#include "model/styles.hpp"
 
 namespace dxfclean::frame {
 
@@ -41,9 +42,11 @@ class CleanJob {
     // Starts the run on `paths` with the overlap tolerances of `extents` (the canvas's stored
     // extents). `hook` sees the pass steps start and end, on the run's thread. `ended` is called
     // once, on the run's thread, when the run has stopped for whatever reason. `settings` are
-    // the user's tolerance and gap.
+    // the user's tolerance and gap. With `by_layer` (the drawing's layers), each layer is
+    // cleaned, and searched for overlaps, as a drawing of its own.
     CleanJob(PathList paths, const Extents& extents, cleanup::StepHook hook,
-             std::function<void()> ended, const cleanup::CleanSettings& settings = {});
+             std::function<void()> ended, const cleanup::CleanSettings& settings = {},
+             const DrawingStyles* by_layer = nullptr);
     // Asks the run to stop and waits for it: nothing of a run outlives its job.
     ~CleanJob();
     CleanJob(const CleanJob&) = delete;
@@ -67,6 +70,8 @@ class CleanJob {
     std::atomic<std::size_t> step_{0};
     std::atomic<bool> ended_{false};
     const cleanup::CleanSettings settings_;
+    const bool by_layer_;
+    const DrawingStyles styles_;
     CleanOutcome outcome_;  // written by the run's thread only until ended_ is set
     std::thread thread_;
 };

@@ -145,6 +145,18 @@ void DrawingFrame::set_ignored(std::size_t page, const dxf::IgnoredCounts& ignor
     show_status();
 }
 
+void DrawingFrame::set_styles(std::size_t page, DrawingStyles styles) {
+    if (auto* tab = dynamic_cast<TabPage*>(notebook_->GetPage(page)))
+        tab->set_styles(std::move(styles));
+}
+
+void DrawingFrame::set_hidden(std::size_t page, const dxf::LayerCounts& hidden) {
+    auto* tab = dynamic_cast<TabPage*>(notebook_->GetPage(page));
+    if (!tab) return;
+    tab->set_hidden_text(hidden_text(hidden));
+    show_status();
+}
+
 void DrawingFrame::OnTabChanged(wxBookCtrlEvent& event) {
     if (TabPage* page = cur_page())
         SetTitle(preview_title + wxString::FromUTF8(" - " + base_name(page->dxf_filepath())));

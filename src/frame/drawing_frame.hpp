@@ -59,6 +59,10 @@ public:
     void set_insunits(std::size_t page, std::int64_t insunits);
     // The entity types import left out of a tab's file, for the status bar.
     void set_ignored(std::size_t page, const dxf::IgnoredCounts& ignored);
+    // The layers and colours of a tab's drawing (a layer list for more than one layer), and the
+    // entities import left out of its file as hidden, for the status bar.
+    void set_styles(std::size_t page, DrawingStyles styles);
+    void set_hidden(std::size_t page, const dxf::LayerCounts& hidden);
     void init_tab();
 
     // The selected tab, its canvas and its source path; nothing (empty) without a selection.
@@ -137,6 +141,7 @@ private:
     std::unique_ptr<CleanJob> clean_job_;
     DrawingPanel* clean_target_ = nullptr;
     std::size_t clean_paths_before_ = 0;
+    PathList clean_kept_;  // the paths of hidden layers, left out of the run and kept after it
     std::chrono::steady_clock::time_point clean_started_;
     wxTimer clean_timer_;
     wxWeakRef<ProgressWindow> clean_progress_;  // gone with its window, whoever destroys it

@@ -12,10 +12,12 @@
 #include "frame/clean_job.hpp"
 #include "frame/drawing_frame.hpp"
 #include "frame/drawing_panel.hpp"
+#include "frame/layer_list.hpp"
 #include "frame/progress_window.hpp"
 #include "frame/tab_page.hpp"
 #include "frame/user_settings.hpp"
 #include "frame/view_transform.hpp"
+#include "model/layer_paths.hpp"
 
 namespace dxfclean::frame {
 namespace {
@@ -47,13 +49,20 @@ void DrawingFrame::OnClean(wxCommandEvent&) {
     clean_btn_->SetLabel(wxString::FromUTF8("処理中..."));
     lock_for_run(true);
     clean_target_ = target;
-    clean_paths_before_ = target->path().size();
+    // The paths of hidden layers stay out of the run, as they are; they follow its result.
+    clean_kept_.clear();
+    PathList run = target->hides_layers() ? select_layers(target->path(), target->styles(),
+                                                          target->shown_layers(), &clean_kept_)
+                                          : target->path();
+    clean_paths_before_ = run.size();
     clean_started_ = std::chrono::steady_clock::now();
+    const UserSettings settings = load_user_settings();
     // The run's end is handed to the window's thread; a window destroyed before that takes its
     // pending calls with it, and its destructor has waited for the run.
     clean_job_ = std::make_unique<CleanJob>(
-        target->path(), target->view().extents(), clean_step_hook_,
-        [this] { CallAfter(&DrawingFrame::clean_ended); }, load_user_settings().clean());
+        std::move(run), target->view().extents(), clean_step_hook_,
+        [this] { CallAfter(&DrawingFrame::clean_ended); }, settings.clean(),
+        settings.by_layer ? &target->styles() : nullptr);
     clean_timer_.Start(progress_poll_ms);
 }
 
@@ -61,8 +70,11 @@ void DrawingFrame::lock_for_run(bool locked) {
     for (wxButton* button : {clean_btn_, closed_only_btn_, save_btn_, settings_btn_})
         button->Enable(!locked);
     for (std::size_t i = 0; i < notebook_->GetPageCount(); ++i)
-        if (auto* page = dynamic_cast<TabPage*>(notebook_->GetPage(i)))
+        if (auto* page = dynamic_cast<TabPage*>(notebook_->GetPage(i))) {
             page->canvas()->set_edits_locked(locked);
+            // The run's result stands for the layers shown when it started.
+            if (page->layer_list()) page->layer_list()->Enable(!locked);
+        }
 }
 
 void DrawingFrame::OnCleanProgressTimer(wxTimerEvent&) {
@@ -108,6 +120,8 @@ void DrawingFrame::finish_clean_run() {
 void DrawingFrame::apply_clean_outcome() {
     CleanOutcome outcome = clean_job_->take_outcome();
     DrawingPanel* target = clean_target_;
+    PathList kept = std::move(clean_kept_);
+    clean_kept_.clear();
     finish_clean_run();
 
     // A stopped run leaves everything as it was before the click; so does one whose tab is gone.
@@ -116,6 +130,7 @@ void DrawingFrame::apply_clean_outcome() {
         target->push_undo();
         outcome.console.replay();
         outcome.report.overlaps = outcome.overlaps.size();
+        for (Path& path : kept) outcome.paths.push_back(std::move(path));
         target->set_cleaned(std::move(outcome.paths), std::move(outcome.overlaps));
         target->Refresh();
         show_clean_summary(target, outcome.report, clean_paths_before_);
@@ -146,7 +161,15 @@ void DrawingFrame::OnClosedOnly(wxCommandEvent&) {
         target->push_undo();
     } catch (...) {
     }
-    target->set_path(cleanup::closed_only(target->path()));
+    if (target->hides_layers()) {
+        // Only the open paths shown go; hidden layers keep theirs.
+        PathList kept;
+        for (const Path& path : target->path())
+            if (path.closed || target->path_hidden(path)) kept.push_back(path);
+        target->set_path(std::move(kept));
+    } else {
+        target->set_path(cleanup::closed_only(target->path()));
+    }
     try {
         target->re_calc();
     } catch (...) {

@@ -44,7 +44,8 @@ void DrawingFrame::export2dxf(const std::string& filepath, DrawingPanel* target)
     if (!target) target = canvas();
     if (!target) return;
     const auto* tab = dynamic_cast<const TabPage*>(target->GetParent());
-    dxf::export2dxf(filepath, target->path(), tab ? tab->insunits() : 0,
+    // Hidden layers stay out of the file.
+    dxf::export2dxf(filepath, target->shown_path(), tab ? tab->insunits() : 0,
                     load_user_settings().writing());
 }
 

@@ -17,9 +17,11 @@ void DrawingFrame::show_status() {
     }
     const DrawingPanel* shown = page->canvas();
     std::string main = page->load_error().empty()
-                           ? counts_text(count_drawing(shown->path(), shown->overlaps()))
+                           ? counts_text(count_drawing(shown->shown_path(), shown->overlaps()))
                            : load_failure_text(page->load_error());
     if (!page->ignored_text().empty()) main += " · " + page->ignored_text();
+    if (!page->hidden_text().empty()) main += " · " + page->hidden_text();
+    page->update_layer_counts();
     SetStatusText(wxString::FromUTF8(main), 0);
     const auto& mark = shown->marked_problem();
     show_problem_text(mark ? problem_text(mark) : std::string());
@@ -39,7 +41,8 @@ void DrawingFrame::show_clean_summary(DrawingPanel* target, const cleanup::Clean
     // A tab chosen while the run started is not the one the summary is about.
     if (target != canvas()) return;
     SetStatusText(
-        wxString::FromUTF8(clean_summary_text(report, paths_before, target->path().size())), 0);
+        wxString::FromUTF8(clean_summary_text(report, paths_before, target->shown_path().size())),
+        0);
 }
 
 void DrawingFrame::jump_to_problem(int direction) {

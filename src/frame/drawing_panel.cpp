@@ -3,6 +3,9 @@
 
 #include <wx/dcbuffer.h>
 
+#include <algorithm>
+
+#include "cleanup/by_layer.hpp"
 #include "cleanup/check_overlap.hpp"
 #include "frame/canvas_overlay.hpp"
 #include "frame/canvas_painter.hpp"
@@ -10,6 +13,7 @@
 #include "frame/hit_test.hpp"
 #include "frame/scroll_host.hpp"
 #include "frame/spot_view.hpp"
+#include "frame/user_settings.hpp"
 #include "frame/view_transform.hpp"
 
 namespace dxfclean::frame {
@@ -33,6 +37,49 @@ struct DrawingPanel::State {
     std::vector<std::string> notice;
     bool edits_locked = false;
     bool show_order = false;
+    bool overlaps_found = false;  // overlap detection has run on this drawing at least once
+
+    DrawingStyles styles;
+    LayerChoice shown_layers;  // empty: every layer
+    // While layers are hidden: the paths shown and where each stands in `path`, made when first
+    // asked for after a change.
+    mutable PathList shown;
+    mutable std::vector<std::size_t> shown_index;
+    mutable bool shown_current = false;
+
+    bool hidden(const Path& p) const {
+        if (shown_layers.empty()) return false;
+        const std::uint32_t layer = styles.layer_index(p);
+        return layer >= shown_layers.size() || !shown_layers[layer];
+    }
+    const PathList& shown_paths() const {
+        if (shown_layers.empty()) return path;
+        if (!shown_current) {
+            shown.clear();
+            shown_index.clear();
+            for (std::size_t i = 0; i < path.size(); ++i) {
+                if (hidden(path[i])) continue;
+                shown.push_back(path[i]);
+                shown_index.push_back(i);
+            }
+            shown_current = true;
+        }
+        return shown;
+    }
+    // The index in `path` of the shown path at `index`.
+    std::size_t full_index(std::size_t index) const {
+        if (shown_layers.empty()) return index;
+        shown_paths();
+        return shown_index[index];
+    }
+    // The index among the shown paths of the path at `index`; nothing when it is hidden.
+    std::optional<std::size_t> shown_position(std::size_t index) const {
+        if (shown_layers.empty()) return index;
+        shown_paths();
+        const auto at = std::lower_bound(shown_index.begin(), shown_index.end(), index);
+        if (at == shown_index.end() || *at != index) return std::nullopt;
+        return static_cast<std::size_t>(at - shown_index.begin());
+    }
 };
 
 DrawingPanel::DrawingPanel(wxWindow* parent, PathList path)
@@ -60,6 +107,7 @@ const PathList& DrawingPanel::path() const {
     return state_->path;
 }
 PathList& DrawingPanel::mutable_path() {
+    state_->shown_current = false;
     return state_->path;
 }
 void DrawingPanel::set_path(PathList path) {
@@ -67,6 +115,7 @@ void DrawingPanel::set_path(PathList path) {
     drawing_replaced();
 }
 void DrawingPanel::drawing_replaced() {
+    state_->shown_current = false;
     state_->selected_index.reset();
     state_->navigator.reset();
     clear_mark();
@@ -80,7 +129,50 @@ std::optional<std::size_t> DrawingPanel::selected_index() const {
 void DrawingPanel::set_cleaned(PathList path, std::vector<OverlapSpan> overlaps) {
     state_->path = std::move(path);
     state_->overlaps = std::move(overlaps);
+    state_->overlaps_found = true;
     drawing_replaced();
+}
+
+// ---- layers ----
+
+const DrawingStyles& DrawingPanel::styles() const {
+    return state_->styles;
+}
+void DrawingPanel::set_styles(DrawingStyles styles) {
+    state_->styles = std::move(styles);
+    state_->shown_current = false;
+}
+const LayerChoice& DrawingPanel::shown_layers() const {
+    return state_->shown_layers;
+}
+bool DrawingPanel::hides_layers() const {
+    return !state_->shown_layers.empty();
+}
+bool DrawingPanel::path_hidden(const Path& path) const {
+    return state_->hidden(path);
+}
+const PathList& DrawingPanel::shown_path() const {
+    return state_->shown_paths();
+}
+
+void DrawingPanel::set_shown_layers(LayerChoice shown) {
+    State& s = *state_;
+    // Every layer of the table chosen is the same as no choice: the drawing is shown as it is.
+    const bool all = shown.size() >= s.styles.layers().size() &&
+                     std::all_of(shown.begin(), shown.end(), [](char c) { return c != 0; });
+    s.shown_layers = all ? LayerChoice() : std::move(shown);
+    s.shown_current = false;
+    s.navigator.reset();
+    clear_mark();
+    // Overlaps are found again only where they had been looked for: choosing layers is no run.
+    if (s.overlaps_found) {
+        try {
+            check_overlap();
+        } catch (...) {
+        }
+    }
+    Refresh();
+    notify_status();
 }
 void DrawingPanel::set_edits_locked(bool locked) {
     state_->edits_locked = locked;
@@ -161,7 +253,12 @@ void DrawingPanel::set_host_thumbs() {
 // ---- overlaps ----
 
 void DrawingPanel::check_overlap() {
-    cleanup::check_overlap(state_->path, state_->view.extents(), state_->overlaps);
+    State& s = *state_;
+    s.overlaps_found = true;
+    if (load_user_settings().by_layer)
+        cleanup::check_overlap_by_layer(s.shown_paths(), s.styles, s.view.extents(), s.overlaps);
+    else
+        cleanup::check_overlap(s.shown_paths(), s.view.extents(), s.overlaps);
 }
 
 // ---- history ----
@@ -214,14 +311,16 @@ std::size_t DrawingPanel::redo_depth() const {
 // ---- picking ----
 
 std::optional<std::size_t> DrawingPanel::hit_test(double sx, double sy, double tol) const {
-    return frame::hit_test(state_->path, state_->view, sx, sy, tol);
+    const auto hit = frame::hit_test(state_->shown_paths(), state_->view, sx, sy, tol);
+    if (!hit) return hit;
+    return state_->full_index(*hit);
 }
 
 // ---- remaining problems ----
 
 std::optional<ProblemSpot> DrawingPanel::jump_to_problem(int direction) {
     State& s = *state_;
-    s.marked = s.navigator.step(s.path, s.overlaps, direction);
+    s.marked = s.navigator.step(s.shown_paths(), s.overlaps, direction);
     const wxSize client = GetClientSize();
     // Without a client area there is no middle to centre on (and no scale that shows anything).
     if (s.marked && client.x > 0 && client.y > 0) {
@@ -263,9 +362,11 @@ void DrawingPanel::notify_status() {
 
 void DrawingPanel::paint_on(wxDC& dc) {
     const State& s = *state_;
-    const CanvasScene scene{s.path, s.view, s.selected_index, s.overlaps};
+    const std::optional<std::size_t> selected =
+        s.selected_index ? s.shown_position(*s.selected_index) : std::nullopt;
+    const CanvasScene scene{s.shown_paths(), s.view, selected, s.overlaps};
     state_->painter.paint(dc, scene, GetClientSize(), GetBackgroundColour());
-    if (s.show_order) draw_cut_order(dc, s.view, s.path);
+    if (s.show_order) draw_cut_order(dc, s.view, s.shown_paths());
     if (s.marked) draw_problem_mark(dc, s.view, *s.marked);
     if (s.path.empty() && !s.notice.empty()) draw_notice(dc, GetClientSize(), GetFont(), s.notice);
 }
@@ -335,6 +436,13 @@ void DrawingPanel::OnMotion(wxMouseEvent& event) {
             p.x += dx;
             p.y += dy;
         }
+        // The copy shown moves with it (a hidden path is never picked).
+        if (s.shown_current && !s.shown_layers.empty())
+            if (const auto at = s.shown_position(*s.selected_index))
+                for (Point& p : s.shown[*at].points) {
+                    p.x += dx;
+                    p.y += dy;
+                }
         s.drag_last_world = now;
         Refresh();
     } else if (s.panning && event.Dragging() && event.LeftIsDown()) {

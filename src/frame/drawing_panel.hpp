@@ -14,6 +14,8 @@
 
 #include "frame/problem_navigator.hpp"
 #include "model/geometry.hpp"
+#include "model/layer_paths.hpp"
+#include "model/styles.hpp"
 
 class wxDC;
 
@@ -43,6 +45,20 @@ class DrawingPanel : public wxPanel {
     // The outcome of an optimisation run made on a copy: the new drawing and the overlaps found
     // in it. Like a run in place, it keeps the view and its stored extents.
     void set_cleaned(PathList path, std::vector<OverlapSpan> overlaps);
+
+    // ---- layers ----
+    // The layers and colours the drawing's paths refer to (Path::style).
+    const DrawingStyles& styles() const;
+    void set_styles(DrawingStyles styles);
+    // Which layers are shown; empty: all. A view choice, not an edit: the paths of the others
+    // stay in the drawing unchanged, but are neither drawn nor picked, and the overlaps, the
+    // problems of F3 and the counts leave them out. Overlaps found before are found again.
+    void set_shown_layers(LayerChoice shown);
+    const LayerChoice& shown_layers() const;
+    bool hides_layers() const;
+    bool path_hidden(const Path& path) const;
+    // The paths shown, in their order: the drawing itself while every layer is shown.
+    const PathList& shown_path() const;
 
     // While locked (a run is under way), a press never picks a path: it pans. Views stay free.
     void set_edits_locked(bool locked);

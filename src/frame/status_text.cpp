@@ -106,6 +106,15 @@ std::string counts_text(const DrawingCounts& counts) {
            remaining_text(counts.closed, counts.open, counts.overlaps);
 }
 
+std::string hidden_text(const dxf::LayerCounts& hidden) {
+    constexpr std::size_t kShown = 4;
+    if (hidden.empty()) return {};
+    const dxf::LayerCounts shown(hidden.begin(), hidden.begin() + std::min(hidden.size(), kShown));
+    std::string text = "非表示: " + dxf::describe_layer_counts(shown, separator);
+    if (hidden.size() > kShown) text += separator + "…";
+    return text;
+}
+
 std::string ignored_text(const dxf::IgnoredCounts& ignored) {
     constexpr std::size_t kShown = 4;
     if (ignored.empty()) return {};

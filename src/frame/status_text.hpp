@@ -8,6 +8,7 @@
 //   with the cut order             "… (結合 300, 閉合 20) · 空送り 5893 → 1300"
 //   a file that could not be read  "読み込めませんでした: <message>"
 //   entities left out at import    "無視: TEXT 12 · HATCH 3", after the counts
+//   hidden geometry left out       "非表示: construction 7", after those
 //   F3 / Shift+F3                  "開いた端 3 / 17", "重なり 2 / 5", "残った問題はありません"
 
 #include <cstddef>
@@ -46,6 +47,10 @@ std::string load_failure_text(const std::string& message);
 // The entity types import left out of the tab's file, short: "無視: TEXT 12 · HATCH 3", the four
 // most frequent and "…" for the rest; "" when nothing was left out.
 std::string ignored_text(const dxf::IgnoredCounts& ignored);
+
+// The entities import left out as hidden, by layer: "非表示: construction 7 · hidden 2", the
+// first four layers and "…" for the rest; "" when nothing was left out.
+std::string hidden_text(const dxf::LayerCounts& hidden);
 
 // Where a jump went; nothing: nothing is left.
 std::string problem_text(const std::optional<ProblemSpot>& spot);

@@ -9,6 +9,8 @@
 
 #include "frame/drawing_panel.hpp"
 #include "frame/file_names.hpp"
+#include "frame/layer_list.hpp"
+#include "model/layer_paths.hpp"
 
 namespace dxfclean::frame {
 
@@ -46,6 +48,27 @@ TabPage::TabPage(wxWindow* parent, std::string filepath, PathList path)
 void TabPage::set_load_error(std::string message) {
     load_error_ = std::move(message);
     canvas_->set_notice({tab_label(dxf_filepath_), load_error_});
+}
+
+void TabPage::set_styles(DrawingStyles styles) {
+    canvas_->set_styles(std::move(styles));
+    const std::vector<LayerTally> tallies = count_by_layer(canvas_->path(), canvas_->styles());
+    if (layer_list_ || tallies.size() < 2) return;
+    layer_list_ = new LayerList(this, canvas_->styles(), tallies, [this](const LayerChoice& shown) {
+        canvas_->set_shown_layers(shown);
+    });
+    // The canvas with its scroll bars keeps its arrangement; the list stands to their right.
+    wxSizer* column = GetSizer();
+    SetSizer(nullptr, false);
+    auto* outer = new wxBoxSizer(wxHORIZONTAL);
+    outer->Add(column, 1, wxEXPAND);
+    outer->Add(layer_list_, 0, wxEXPAND);
+    SetSizer(outer);
+    Layout();
+}
+
+void TabPage::update_layer_counts() {
+    if (layer_list_) layer_list_->set_counts(count_by_layer(canvas_->path(), canvas_->styles()));
 }
 
 void TabPage::UpdateScrollbars() {

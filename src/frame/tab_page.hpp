@@ -10,6 +10,7 @@
 
 #include "frame/scroll_host.hpp"
 #include "model/geometry.hpp"
+#include "model/styles.hpp"
 
 class wxScrollBar;
 class wxScrollEvent;
@@ -17,6 +18,7 @@ class wxScrollEvent;
 namespace dxfclean::frame {
 
 class DrawingPanel;
+class LayerList;
 
 class TabPage : public wxPanel, public ScrollHost {
 public:
@@ -43,6 +45,18 @@ public:
     const std::string& ignored_text() const { return ignored_text_; }
     void set_ignored_text(std::string text) { ignored_text_ = std::move(text); }
 
+    // What import left out as hidden, as the status bar names it; empty when nothing.
+    const std::string& hidden_text() const { return hidden_text_; }
+    void set_hidden_text(std::string text) { hidden_text_ = std::move(text); }
+
+    // The layers and colours of the tab's drawing; with paths on more than one layer, the layer
+    // list appears beside the canvas.
+    void set_styles(DrawingStyles styles);
+    // The layer list; null for a drawing on one layer.
+    LayerList* layer_list() const { return layer_list_; }
+    // The list's counts follow the drawing as it is now.
+    void update_layer_counts();
+
     void UpdateScrollbars() override;
     void SetThumbPositions(int scroll_x, int scroll_y) override;
     void OnScroll(wxScrollEvent& event);
@@ -52,6 +66,8 @@ private:
     std::string load_error_;
     std::int64_t insunits_ = 0;
     std::string ignored_text_;
+    std::string hidden_text_;
+    LayerList* layer_list_ = nullptr;
     DrawingPanel* canvas_ = nullptr;
     wxScrollBar* hbar_ = nullptr;
     wxScrollBar* vbar_ = nullptr;

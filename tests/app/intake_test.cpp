@@ -22,6 +22,8 @@
 #include "dxf/read/reader.hpp"
 #include "frame/drawing_frame.hpp"
 #include "frame/drawing_panel.hpp"
+#include "frame/layer_list.hpp"
+#include "frame/user_settings.hpp"
 #include "frame/progress_window.hpp"
 #include "frame/tab_page.hpp"
 #include "../frame/frame_test_support.hpp"
@@ -185,6 +187,52 @@ TEST_F(Intake, TheStatusBarNamesWhatImportLeftOut) {
     f->notebook()->SetSelection(0);
     pump();
     EXPECT_EQ(status(), "パス 1 · 閉 0 · 開 1 · 重なり 0 · 無視: TEXT 2 · HATCH 1");
+}
+
+// A file with a frozen layer: its lines stay out and the status bar says so, unless the user
+// asked for hidden geometry in 設定; two layers with paths get the layer list.
+TEST_F(Intake, HiddenGeometryIsLeftOutAndNamedUnlessAskedFor) {
+    TempSettings settings;
+    const std::string layered = dir.file(
+        "layered.dxf",
+        "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n3\n"
+        "0\nLAYER\n2\nCUT\n70\n0\n62\n1\n"
+        "0\nLAYER\n2\nconstruction\n70\n1\n62\n7\n"
+        "0\nLAYER\n2\nEngrave\n70\n0\n62\n5\n"
+        "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+        "0\nLINE\n8\nCUT\n10\n0\n20\n0\n11\n10\n21\n0\n"
+        "0\nLINE\n8\nconstruction\n10\n0\n20\n1\n11\n10\n21\n1\n"
+        "0\nLINE\n8\nconstruction\n10\n0\n20\n2\n11\n10\n21\n2\n"
+        "0\nLINE\n8\nengrave\n10\n0\n20\n3\n11\n10\n21\n3\n"
+        "0\nENDSEC\n0\nEOF\n");
+    const auto rows = [](DrawingFrame* f) {
+        std::vector<std::string> texts;
+        const frame::LayerList* list = f->cur_page()->layer_list();
+        for (std::size_t i = 0; list && i < list->rows(); ++i)
+            texts.push_back(list->row_label(i)->GetLabel().utf8_string());
+        return texts;
+    };
+    for (const bool include_hidden : {false, true}) {
+        frame::UserSettings chosen;
+        chosen.include_hidden = include_hidden;
+        frame::save_user_settings(chosen);
+        console::Capture cap;
+        drop({layered});
+        const auto windows = open_windows<DrawingFrame>();
+        ASSERT_EQ(windows.size(), 1u);
+        DrawingFrame* f = windows[0];
+        const std::string status = f->GetStatusBar()->GetStatusText(0).utf8_string();
+        if (include_hidden) {
+            EXPECT_EQ(status, "パス 4 · 閉 0 · 開 4 · 重なり 0");
+            EXPECT_EQ(rows(f), (std::vector<std::string>{"CUT 1 · 開 1", "construction 2 · 開 2",
+                                                         "Engrave 1 · 開 1"}));
+        } else {
+            EXPECT_EQ(status, "パス 2 · 閉 0 · 開 2 · 重なり 0 · 非表示: construction 2");
+            EXPECT_EQ(rows(f), (std::vector<std::string>{"CUT 1 · 開 1", "Engrave 1 · 開 1"}));
+        }
+        f->Destroy();
+        pump();
+    }
 }
 
 TEST_F(Intake, ADropWithoutDxfFilesOnlyPrints) {

@@ -51,6 +51,13 @@ TEST(StatusText, WhatImportLeftOut) {
               "無視: TEXT 9 · HATCH 5 · MTEXT 4 · POINT 2 · …");
 }
 
+TEST(StatusText, WhatImportLeftOutAsHidden) {
+    EXPECT_EQ(hidden_text({}), "");
+    EXPECT_EQ(hidden_text({{"construction", 7}}), "非表示: construction 7");
+    EXPECT_EQ(hidden_text({{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 5}}),
+              "非表示: a 1 · b 2 · c 3 · d 4 · …");
+}
+
 TEST(StatusText, FailuresAndJumps) {
     EXPECT_EQ(load_failure_text("cannot read 'a.dxf'"),
               "読み込めませんでした: cannot read 'a.dxf'");
