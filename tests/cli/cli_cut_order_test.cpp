@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <cstdint>
 
 #include "cleanup/order/cut_sense.hpp"
@@ -143,6 +145,9 @@ TEST(CliCutOrder, WithoutTheOptionsEveryOutputIsAsBefore) {
         const std::string base = dir.path("out/") + c.file + "[最適化済み].";
         EXPECT_EQ(fnv1a(read_file(base + "dxf")), c.dxf);
         EXPECT_EQ(fnv1a(read_file(base + "svg")), c.svg);
-        EXPECT_EQ(fnv1a(read_file(base + "json")), c.json);
+        // The interchange format has since gained each path's layer and colour; without them it
+        // is what it was.
+        const std::regex style(R"(, "layer": "([^"\\]|\\.)*", "color": ("#[0-9a-f]{6}"|[0-9]+))");
+        EXPECT_EQ(fnv1a(std::regex_replace(read_file(base + "json"), style, "")), c.json);
     }
 }
