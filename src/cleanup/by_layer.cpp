@@ -54,6 +54,11 @@ bool run_clean_steps_by_layer(PathList& paths, const DrawingStyles& styles, Clea
         const bool ok = run_clean_steps(layers[done], layer_report, each, hook);
         add_steps(report.steps, layer_report.steps);
         for (const StepReport& s : layer_report.steps) left[done].push_back(s.paths);
+        if (layer_report.travel) {
+            if (!report.travel) report.travel.emplace();
+            report.travel->before += layer_report.travel->before;
+            report.travel->after += layer_report.travel->after;
+        }
         if (!ok) {
             report.failed = true;
             report.error = layer_report.error;

@@ -17,7 +17,7 @@ namespace dxfclean::cleanup {
 // The six pass steps on each layer in turn, layers in the order of their first path, each with
 // the tolerance the whole drawing gives as it is now (or the one `settings` gives). The result
 // holds the layers' paths one layer after the other. `report` adds the layers up step by step:
-// times, paths left in the whole drawing, changes. A failure ends the run as run_clean_steps'
+// times, paths left in the whole drawing, changes, the rapid moves of each layer's order. A failure ends the run as run_clean_steps'
 // does: the layers not yet cleaned stay as they were, after the ones done.
 bool run_clean_steps_by_layer(PathList& paths, const DrawingStyles& styles, CleanReport& report,
                               const CleanSettings& settings = {}, const StepHook& hook = {});

@@ -20,6 +20,11 @@ double parse_distance(std::string_view option, const std::string& text) {
 bool read_clean_option(ArgReader& reader, CleanOptions& options) {
     if (reader.is_flag({"--arcs"})) {
         options.arcs = true;
+    } else if (reader.is_flag({"--by-layer"})) {
+        options.by_layer = true;
+    } else if (reader.is_flag({"--keep-layers"})) {
+        options.keep_layers = true;
+    } else if (read_layer_option(reader, options.layers)) {
     } else if (auto tolerance = reader.option({"--tolerance"})) {
         options.settings.tolerance = parse_distance("--tolerance", *tolerance);
     } else if (auto fit = reader.option({"--fit-arcs"})) {

@@ -18,12 +18,12 @@ constexpr std::string_view import_error_prefix = "DXF読み取りエラー: ";
 
 }  // namespace
 
-dxf::ImportedDrawing import_dxf_file(const std::string& path) {
+dxf::ImportedDrawing import_dxf_file(const std::string& path, const dxf::ImportOptions& options) {
     OrderedCapture log;
     dxf::ImportedDrawing drawing;
     {
         console::ScopedSink scope(log);
-        drawing = dxf::import_drawing(path);
+        drawing = dxf::import_drawing(path, {}, options);
     }
     show_work_log(log);
     if (const std::string* error = log.find_line(import_error_prefix)) {
@@ -49,18 +49,27 @@ dxf::JsonDrawing load_drawing(const std::string& path) {
 }
 
 dxf::JsonDrawing load_drawing(const std::string& path, std::int64_t& insunits) {
+    dxf::LayerCounts hidden;
+    return load_drawing(path, insunits, {}, hidden);
+}
+
+dxf::JsonDrawing load_drawing(const std::string& path, std::int64_t& insunits,
+                              const dxf::ImportOptions& options, dxf::LayerCounts& hidden) {
     insunits = 0;
+    hidden.clear();
     const auto format = format_of(path);
     if (!format) throw Error(path + ": not a .dxf or .json file");
     if (*format == FileFormat::json) return dxf::read_json_file(path);
-    dxf::ImportedDrawing imported = import_dxf_file(path);
+    dxf::ImportedDrawing imported = import_dxf_file(path, options);
     insunits = imported.insunits;
+    hidden = std::move(imported.hidden);
     return {std::move(imported.paths), std::nullopt, std::move(imported.styles)};
 }
 
 std::optional<dxf::VertexCounts> save_drawing(const std::string& path,
                                               const dxf::JsonDrawing& drawing,
-                                              const dxf::CurveWriting& writing) {
+                                              const dxf::CurveWriting& writing,
+                                              bool keep_layers) {
     const auto format = format_of(path);
     if (!format) throw Error(path + ": not a .dxf or .json file");
     if (*format == FileFormat::json) {
@@ -68,7 +77,8 @@ std::optional<dxf::VertexCounts> save_drawing(const std::string& path,
         return std::nullopt;
     }
     // Written in millimetres whatever the source's unit, as this command always has.
-    return dxf::export2dxf(path, drawing.paths, 4, writing);
+    return dxf::export2dxf(path, drawing.paths, 4, writing,
+                           keep_layers ? &drawing.styles : nullptr);
 }
 
 }  // namespace dxfclean::cli

@@ -52,6 +52,13 @@ void add_ignored(std::string& out, const dxf::IgnoredCounts& ignored) {
     out += '}';
 }
 
+void add_layer_counts(std::string& out, std::string_view name, const dxf::LayerCounts& counts) {
+    add_member(out, name);
+    out += '{';
+    for (const auto& [layer, count] : counts) add_count(out, layer, count);
+    out += '}';
+}
+
 void add_travel(std::string& out, double before, double after) {
     add_member(out, "travel");
     out += '{';

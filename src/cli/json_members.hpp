@@ -22,6 +22,9 @@ void add_bool(std::string& out, std::string_view name, bool value);
 // "ignored": {"TEXT": 12, "HATCH": 3}, the entity types import left out.
 void add_ignored(std::string& out, const dxf::IgnoredCounts& ignored);
 
+// "hidden": {"construction": 7}: counts by layer.
+void add_layer_counts(std::string& out, std::string_view name, const dxf::LayerCounts& counts);
+
 // "travel": {"before": 5893.2, "after": 1300.5}, the rapid moves of the step "order".
 void add_travel(std::string& out, double before, double after);
 

@@ -55,6 +55,11 @@ std::optional<OptimizeArgs> parse_optimize_args(const std::vector<std::string>& 
             set_verbose(true);
         } else if (reader.is_flag({"--require-closed"})) {
             parsed.require_closed = true;
+        } else if (auto layers = reader.option({"--require-closed"})) {
+            // Only "--require-closed=PATTERN" gets here: the bare flag is taken above.
+            parsed.require_closed = true;
+            for (std::string& p : parse_patterns("--require-closed", *layers))
+                parsed.clean.closed_layers.push_back(std::move(p));
         } else if (auto dir = reader.option({"-o", "--output"})) {
             if (dir->empty()) throw UsageError("-o: empty folder name");
             parsed.out_dir = *dir;

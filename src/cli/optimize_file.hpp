@@ -24,6 +24,12 @@ struct FileOutcome {
     std::vector<std::string> written;  // the outputs written so far
     std::size_t paths_before = 0;
     dxf::IgnoredCounts ignored;  // the entity types import left out
+    dxf::LayerCounts hidden;     // entities left out as hidden, by layer
+    dxf::LayerCounts excluded;   // paths left out by --layers and --exclude-layers, by layer
+    // With --require-closed=PATTERN: the open paths and overlaps on the matching layers alone
+    // (overlaps: none when detection failed).
+    std::optional<std::size_t> checked_open;
+    std::optional<std::size_t> checked_overlaps;
     PathCounts after;
     std::optional<std::size_t> overlaps;  // none when overlap detection failed
     std::string overlap_error;

@@ -71,6 +71,10 @@ std::string outcome_json(const FileOutcome& outcome) {
     if (outcome.tolerance) add_settings(out, *outcome.tolerance, outcome.gap, outcome.unit);
     if (outcome.fitted) add_fit_arcs(out, outcome.fit_arcs, *outcome.fitted);
     if (outcome.ok) add_ignored(out, outcome.ignored);
+    // Named only where there is something, so that a drawing without them reads as before.
+    if (outcome.ok && !outcome.hidden.empty()) add_layer_counts(out, "hidden", outcome.hidden);
+    if (outcome.ok && !outcome.excluded.empty())
+        add_layer_counts(out, "excluded", outcome.excluded);
     out += '}';
     return out;
 }

@@ -47,13 +47,15 @@ std::vector<OutputFormat> parse_formats(std::string_view list) {
 std::optional<dxf::VertexCounts> write_output(OutputFormat format, const std::string& path,
                                               const dxf::JsonDrawing& result,
                                               std::int64_t insunits,
-                                              const dxf::CurveWriting& writing) {
+                                              const dxf::CurveWriting& writing,
+                                              bool keep_layers) {
+    const DrawingStyles* layers = keep_layers ? &result.styles : nullptr;
     switch (format) {
         case OutputFormat::dxf:
-            return dxf::export2dxf(path, result.paths, insunits, writing);
+            return dxf::export2dxf(path, result.paths, insunits, writing, layers);
         case OutputFormat::svg:
             return dxf::write_svg_file(path, result.paths, dxf::millimetres_per_unit(insunits),
-                                       writing);
+                                       writing, layers);
         case OutputFormat::json:
             dxf::write_json_file(path, result);
             return std::nullopt;

@@ -26,11 +26,12 @@ std::vector<OutputFormat> parse_formats(std::string_view list);
 // paths in the source's length unit, SVG the paths at the physical size the $INSUNITS code `insunits` gives, JSON the paths
 // and the overlaps found. `writing` shapes the paths DXF and SVG write (runs of equal chords as
 // arcs, or paths fitted with lines and arcs; see dxf/write/curve_writing.hpp), whose vertices it
-// returns; JSON is the same either way and counts nothing. Throws dxfclean::Error naming the
-// file.
+// returns; JSON is the same either way and counts nothing. With `keep_layers`, DXF and SVG keep
+// the paths' layers and colours (JSON always does). Throws dxfclean::Error naming the file.
 std::optional<dxf::VertexCounts> write_output(OutputFormat format, const std::string& path,
                                               const dxf::JsonDrawing& result,
                                               std::int64_t insunits,
-                                              const dxf::CurveWriting& writing = {});
+                                              const dxf::CurveWriting& writing = {},
+                                              bool keep_layers = false);
 
 }  // namespace dxfclean::cli

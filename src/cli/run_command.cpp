@@ -120,12 +120,16 @@ int run_and_save(const RunArgs& args, RunReport& report) {
     state.settings = args.clean.settings;
     std::int64_t insunits = 0;
     ProgressLines progress(args.in);
-    DrawingStyles styles;
+    state.by_layer = args.clean.by_layer;
     try {
-        dxf::JsonDrawing drawing = load_drawing(args.in, insunits);
+        dxf::ImportOptions import_options;
+        import_options.include_hidden = args.clean.layers.include_hidden;
+        dxf::JsonDrawing drawing =
+            load_drawing(args.in, insunits, import_options, report.hidden);
         state.paths = std::move(drawing.paths);
         state.overlaps = std::move(drawing.overlaps);
-        styles = std::move(drawing.styles);
+        state.styles = std::move(drawing.styles);
+        report.excluded = apply_layer_choice(state.paths, state.styles, args.clean.layers);
         try {
             require_finite_extent(state.paths);
         } catch (const std::exception& e) {
@@ -147,12 +151,13 @@ int run_and_save(const RunArgs& args, RunReport& report) {
     if (!ran) return exit_failed;
     if (interrupted()) return interrupted_status();
     const dxf::JsonDrawing result{std::move(state.paths), std::move(state.overlaps),
-                                  std::move(styles)};
+                                  std::move(state.styles)};
     try {
         WriteScope writing;
         if (!writing.allowed()) return interrupted_status();
         progress.step("writing");
-        const auto counts = save_drawing(args.out, result, args.clean.writing());
+        const auto counts =
+            save_drawing(args.out, result, args.clean.writing(), args.clean.keep_layers);
         if (args.clean.fit_arcs > 0 && counts) {
             report.fit_arcs = args.clean.fit_arcs;
             report.fitted = counts;

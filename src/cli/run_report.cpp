@@ -23,6 +23,8 @@ std::string run_report_json(const RunReport& report) {
     if (report.run.travel) add_travel(out, report.run.travel->before, report.run.travel->after);
     if (report.tolerance) add_settings(out, *report.tolerance, report.gap, report.unit);
     if (report.fitted) add_fit_arcs(out, report.fit_arcs, *report.fitted);
+    if (!report.hidden.empty()) add_layer_counts(out, "hidden", report.hidden);
+    if (!report.excluded.empty()) add_layer_counts(out, "excluded", report.excluded);
     out += "}\n";
     return out;
 }

@@ -14,6 +14,7 @@
 #include "cleanup/clean_report.hpp"
 #include "cleanup/clean_settings.hpp"
 #include "cli/report_text.hpp"
+#include "dxf/import.hpp"
 #include "dxf/write/curve_writing.hpp"
 
 namespace dxfclean::cli {
@@ -32,6 +33,9 @@ struct RunReport {
     // With --fit-arcs and a DXF OUT written: the distance and the vertices.
     double fit_arcs = 0;
     std::optional<dxf::VertexCounts> fitted;
+    // Entities left out as hidden and paths left out by --layers/--exclude-layers, by layer;
+    // named in the report only where there are some.
+    dxf::LayerCounts hidden, excluded;
 };
 
 std::string run_report_json(const RunReport& report);

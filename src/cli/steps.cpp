@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "cleanup/by_layer.hpp"
 #include "cleanup/check_overlap.hpp"
 #include "cleanup/check_selfintersection.hpp"
 #include "cleanup/clean_steps.hpp"
@@ -122,7 +123,10 @@ cleanup::StepChanges apply(const Step& step, StepState& state) {
         }
         case StepKind::check_overlap: {
             std::vector<OverlapSpan> found;
-            cleanup::check_overlap(paths, state.extents, found);
+            if (state.by_layer)
+                cleanup::check_overlap_by_layer(paths, state.styles, state.extents, found);
+            else
+                cleanup::check_overlap(paths, state.extents, found);
             const std::size_t count = found.size();
             state.overlaps = std::move(found);
             return {{"overlaps_found", count}};
@@ -184,7 +188,11 @@ bool run_step(const Step& step, StepState& state, cleanup::CleanReport* report,
     if (changes_drawing(step.kind)) state.overlaps.reset();
     if (step.kind == StepKind::clean) {
         cleanup::CleanReport clean;
-        const bool ok = cleanup::run_clean_steps(state.paths, clean, state.settings, hook);
+        const bool ok =
+            state.by_layer
+                ? cleanup::run_clean_steps_by_layer(state.paths, state.styles, clean,
+                                                    state.settings, hook)
+                : cleanup::run_clean_steps(state.paths, clean, state.settings, hook);
         for (cleanup::StepReport& done : clean.steps) report->steps.push_back(std::move(done));
         if (clean.travel)
             state.travel = cleanup::Travel{state.travel ? state.travel->before : clean.travel->before,

@@ -11,6 +11,7 @@
 #include "cleanup/optimize.hpp"
 #include "model/bbox.hpp"
 #include "model/geometry.hpp"
+#include "model/styles.hpp"
 
 namespace dxfclean::cli {
 
@@ -54,6 +55,10 @@ struct StepState {
     std::optional<std::vector<OverlapSpan>> overlaps;
     // The tolerance of passes 1 to 4 and the gap of pass 5 (also inside "clean").
     cleanup::CleanSettings settings;
+    // The drawing's layers and colours; with `by_layer`, "clean" and "check_overlap" work on
+    // each layer as a drawing of its own.
+    DrawingStyles styles;
+    bool by_layer = false;
     // The rapid moves before the first and after the last step "order", once one ran.
     std::optional<cleanup::Travel> travel;
 };

@@ -10,19 +10,32 @@ std::string_view main_help() {
 Cleans messy 2D DXF drawings into clean outlines, without a display.
 
 Commands:
-  info [--verbose] FILE...          paths, points, bounding box and read time of each file
+  info [--verbose] [LAYER OPTIONS] FILE...
+                                    paths, points, bounding box and read time of each file
   run [--steps STEP,...] [--extents MINX,MINY,MAXX,MAXY] [--report FILE.json]
       [--tolerance DIST] [--gap DIST] [--arcs] [--fit-arcs DIST] [--verbose] [--cut-order]
-      [--direction SENSE] IN OUT
+      [--direction SENSE] [--by-layer] [--keep-layers] [LAYER OPTIONS] IN OUT
                                     runs single cleanup steps in the given order
   optimize [-o DIR] [-j N] [--json] [--format dxf,svg,json] [--require-closed]
            [--tolerance DIST] [--gap DIST] [--arcs] [--fit-arcs DIST] [--verbose] [--cut-order]
-           [--direction SENSE] FILE_OR_FOLDER...
+           [--direction SENSE] [--by-layer] [--keep-layers] [LAYER OPTIONS]
+           FILE_OR_FOLDER...
                                     the full optimisation of every DXF file found
 
 Files ending in .dxf are read and written as DXF, files ending in .json in the interchange format
-  {"paths": [{"points": [[x, y], ...], "closed": true}, ...], "overlaps": [[[x, y], [x, y]], ...]}
-whose numbers read back exactly.
+  {"paths": [{"points": [[x, y], ...], "closed": true, "layer": "CUT", "color": 1}, ...],
+   "overlaps": [[[x, y], [x, y]], ...]}
+whose numbers read back exactly; "color" is a colour index 1 to 255 or "#rrggbb", and a path
+without "layer" or "color" is on layer "0" in colour 7.
+
+Layer options (info, run, optimize):
+  --include-hidden         also read what the CAD program does not draw: entities on layers that
+                           are off or frozen, invisible ones, and those of invisible references or
+                           references on frozen layers (left out and counted as "hidden" by default)
+  --layers PATTERN,...     keep only the paths on matching layers
+  --exclude-layers PATTERN,...
+                           leave out the paths on matching layers
+Patterns ignore case and take * and ?; the paths left out are counted as "excluded".
 
 A file that fails gives one line "FILE: reason" on standard error. --verbose also shows the
 import's console lines, the run's error lines and the failure traces there.
@@ -36,12 +49,17 @@ Exit status: 0 success, 1 some file failed, 2 wrong usage, 3 open paths or overl
 }
 
 std::string_view info_help() {
-    return R"(Usage: dxfclean-cli info [--verbose] FILE...
+    return R"(Usage: dxfclean-cli info [--verbose] [--include-hidden] [--layers PATTERN,...]
+                         [--exclude-layers PATTERN,...] FILE...
 
 For each .dxf or .json file prints the number of paths (closed, open), the number of points,
 the bounding box and the time taken to read it; for a .dxf file also the entities import
 leaves out (TEXT, HATCH, ...), by type, where there are any, with the block references it
-could not expand ("INSERT of a missing block", "nesting beyond 10 levels").
+could not expand ("INSERT of a missing block", "nesting beyond 10 levels"). When the paths lie
+on layers other than "0" the line names them with their paths and open paths
+(as in: layers: CUT 12 (open 0), ENGRAVE 3 (open 3)), then what was left out as hidden
+(", hidden: construction 7", entities) and by --layers or --exclude-layers (", excluded: ...",
+paths). --include-hidden, --layers and --exclude-layers as for dxfclean-cli --help.
 A file that cannot be read gives one line "FILE: reason" on standard error; --verbose also
 shows the import's console lines and the failure's trace there.
 Exit status: 0 when every file was read, 1 otherwise, 2 on wrong usage.
@@ -52,7 +70,9 @@ std::string_view run_help() {
     return R"(Usage: dxfclean-cli run [--steps STEP,...] [--extents MINX,MINY,MAXX,MAXY]
                         [--report FILE.json] [--tolerance DIST] [--gap DIST] [--arcs]
                         [--fit-arcs DIST] [--verbose] [--cut-order]
-                        [--direction outer-cw|outer-ccw] IN OUT
+                        [--direction outer-cw|outer-ccw] [--by-layer] [--keep-layers]
+                        [--include-hidden] [--layers PATTERN,...]
+                        [--exclude-layers PATTERN,...] IN OUT
 
 Reads IN (.dxf or .json), runs the steps in the order given and writes OUT (.dxf or .json).
 Without --steps the drawing is only converted. --steps may be given more than once.
@@ -84,6 +104,10 @@ Options:
   --cut-order       "clean" ends with the step order
   --direction SENSE the senses of closed paths in the step order (and in "clean", which then
                     ends with it): outer-cw or outer-ccw (see dxfclean-cli optimize --help)
+  --by-layer        "clean" and check_overlap work on each layer as a drawing of its own
+  --keep-layers     a .dxf OUT keeps the paths' layers and colours (a .json OUT always does)
+  --include-hidden, --layers, --exclude-layers: see dxfclean-cli --help; the report then
+                    also has "hidden" and "excluded", by layer, where there are any
 
 Steps:
   pass1                   reversal removal
@@ -117,9 +141,11 @@ Exit status: 0 success, 1 failure, 2 wrong usage, 130 interrupted (143 by SIGTER
 
 std::string_view optimize_help() {
     return R"(Usage: dxfclean-cli optimize [-o DIR] [-j N] [--json] [--format LIST]
-                             [--require-closed] [--tolerance DIST] [--gap DIST] [--arcs]
-                             [--fit-arcs DIST] [--verbose] [--cut-order]
-                             [--direction outer-cw|outer-ccw] FILE_OR_FOLDER...
+                             [--require-closed[=PATTERN,...]] [--tolerance DIST] [--gap DIST]
+                             [--arcs] [--fit-arcs DIST] [--verbose] [--cut-order]
+                             [--direction outer-cw|outer-ccw] [--by-layer] [--keep-layers]
+                             [--include-hidden] [--layers PATTERN,...]
+                             [--exclude-layers PATTERN,...] FILE_OR_FOLDER...
 
 Collects the DXF files named or found in the folders (recursively, hidden names skipped), runs
 the optimisation on each and saves "<name>[最適化済み].dxf" (or what --format asks for) beside
@@ -141,6 +167,18 @@ Options:
                              from the drawing's $INSUNITS (millimetres when it has none)
                        json  "<name>[最適化済み].json", the interchange format with the overlaps
   --require-closed   exit status 3 when a saved file still has open paths or overlaps
+  --require-closed=PATTERN,...
+                     the same, counting only the open paths and overlaps of matching layers
+  --by-layer         each layer is cleaned as a drawing of its own: no pass compares, trims,
+                     joins or removes across layers (an engraving line lying on a cut line
+                     stays), overlaps are looked for within each layer, and every layer uses
+                     the tolerance of the whole drawing; layers come out in the order of their
+                     first path
+  --keep-layers      DXF outputs put each path on its layer (the LAYER table holds every layer
+                     written with its colour; a path in another colour than its layer's carries
+                     its own), SVG outputs hold one Inkscape layer group per layer and stroke
+                     each path in its colour (7 as black) instead of closed black, open red
+  --include-hidden, --layers, --exclude-layers: see dxfclean-cli --help
   --tolerance DIST   the drawing tolerance of passes 1 to 4, a number > 0 in drawing units
                      (default: 1/10000 of the drawing's larger side, at least 0.0001)
   --gap DIST         the largest gap joining and closing bridge, a number > 0 in drawing units
@@ -186,7 +224,9 @@ shows each step as it starts on standard error, e.g. FILE: pass3 (4.2 s). A JSON
 "steps": what each pass step did, e.g.
   {"name": "pass1", "seconds": 0.01, "paths": 812, "changes": {"reversals_removed": 3}},
 then "tolerance" and "gap", the values used (the tolerance derived from the drawing as read
-unless given), and "unit", the drawing's length unit when its file states one ("mm", "in", ...).
+unless given), and "unit", the drawing's length unit when its file states one ("mm", "in", ...),
+and where there are any "hidden": {"construction": 7} (entities the CAD program does not draw,
+by layer) and "excluded": {"ENGRAVE": 12} (paths left out by --layers or --exclude-layers).
 With --fit-arcs and a DXF or SVG output it also has "fit_arcs": {"distance": 0.01,
 "vertices_before": 5120, "vertices_after": 812}, the vertices of the paths as held and as
 written. With --cut-order or --direction it also has "travel": {"before": 5893.2, "after": 1300.5}, the

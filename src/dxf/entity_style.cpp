@@ -55,7 +55,12 @@ WalkStyle EntityStyles::resolve(const Entity& e, const WalkStyle& around) {
     const Tag* aci = nullptr;
     const Tag* true_color = nullptr;
     const Tag* invisible = nullptr;
+    // The common group codes come before the geometry in every writer's entities (the AcDbEntity
+    // part precedes the type's own): once the layer is found, the first coordinate ends the scan,
+    // so that a long polyline's vertices are not read twice. Without a layer so far the scan goes
+    // on to the end.
     for (const Tag& t : e.tags()) {
+        if (t.code == 10 && name) break;
         switch (t.code) {
             case 8:
                 if (!name) name = &t;

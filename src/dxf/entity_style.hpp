@@ -38,7 +38,14 @@ class EntityStyles {
     // The style of `e` walked inside `around` (a default WalkStyle at model level).
     WalkStyle resolve(const Entity& e, const WalkStyle& around);
     // The index of the (layer, colour) pair in the drawing's table.
-    std::uint32_t style_index(const WalkStyle& s) { return styles_.style_of(s.layer, s.color); }
+    std::uint32_t style_index(const WalkStyle& s) {
+        if (s.layer != last_style_layer_ || !(s.color == last_style_color_)) {
+            last_style_layer_ = s.layer;
+            last_style_color_ = s.color;
+            last_style_ = styles_.style_of(s.layer, s.color);
+        }
+        return last_style_;
+    }
 
     // Counts `copies` hidden entities on the layer of `s`.
     void count_hidden(const WalkStyle& s, std::uint64_t copies);
@@ -56,6 +63,10 @@ class EntityStyles {
     std::string last_raw_;
     std::uint32_t last_layer_ = 0;
     std::map<std::uint32_t, std::uint64_t> hidden_;
+    // Most entities in a row share their style.
+    std::uint32_t last_style_layer_ = 0;
+    Color last_style_color_;
+    std::uint32_t last_style_ = 0;
 };
 
 // The key layer names compare by: trimmed and case-folded.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/error.hpp"
 #include "dxf/units.hpp"
@@ -42,13 +44,35 @@ struct ArcPolylines {
     }
 };
 
+// Per layer of the table, its index among the written layers: "0" first, the others in the
+// order of their first written path.
+std::vector<std::uint32_t> written_layers(DxfDocument& doc, const PathList& paths,
+                                          const DrawingStyles& styles) {
+    constexpr std::uint32_t none = UINT32_MAX;
+    std::vector<std::uint32_t> slot(styles.layers().size(), none);
+    std::vector<WrittenLayer> layers{{"0", styles.layers()[0].color}};
+    slot[0] = 0;
+    for (const Path& path : paths) {
+        if (path.points.size() < 2) continue;
+        const std::uint32_t layer = styles.layer_index(path);
+        if (slot[layer] != none) continue;
+        slot[layer] = static_cast<std::uint32_t>(layers.size());
+        layers.push_back({styles.layers()[layer].name, styles.layers()[layer].color});
+    }
+    doc.set_layers(std::move(layers));
+    return slot;
+}
+
 }  // namespace
 
 VertexCounts export2dxf(const std::string& filepath, const PathList& paths,
-                        std::int64_t insunits, const CurveWriting& writing) {
+                        std::int64_t insunits, const CurveWriting& writing,
+                        const DrawingStyles* layers) {
     check_finite(filepath, paths);
     DxfDocument doc;
     doc.set_units(written_insunits(insunits));
+    const std::vector<std::uint32_t> slot =
+        layers ? written_layers(doc, paths, *layers) : std::vector<std::uint32_t>{};
     ArcPolylines arc_polylines;
     VertexCounts counts;
     for (const Path& path : paths) {
@@ -64,6 +88,7 @@ VertexCounts export2dxf(const std::string& filepath, const PathList& paths,
             doc.add_lwpolyline(pts, path.closed);
             counts.after += pts.size();
         }
+        if (layers) doc.set_style(slot[layers->layer_index(path)], layers->color_of(path));
     }
     ReplacingFile file(filepath);
     TagWriter out([&file](std::string_view chunk) { file.write(chunk); });

@@ -6,6 +6,7 @@
 
 #include "dxf/write/curve_writing.hpp"
 #include "model/geometry.hpp"
+#include "model/styles.hpp"
 
 namespace dxfclean::dxf {
 
@@ -18,7 +19,12 @@ namespace dxfclean::dxf {
 // write/arc_runs.hpp), every vertex it keeps a point of the path; with `writing.fit_arcs`, its
 // path fitted with lines and arcs within that distance (write/arc_fit/fit_arcs.hpp). Returns the
 // vertices of the paths written, as held and as written.
+// With `layers` (the drawing's table), each entity goes on its path's layer: the LAYER table
+// holds "0" and every layer written, each with its colour, and an entity whose colour is not its
+// layer's carries its own (62, or 420 for a true colour). Without, every entity is on layer "0"
+// in the writer's default colour.
 VertexCounts export2dxf(const std::string& filepath, const PathList& paths,
-                        std::int64_t insunits = 4, const CurveWriting& writing = {});
+                        std::int64_t insunits = 4, const CurveWriting& writing = {},
+                        const DrawingStyles* layers = nullptr);
 
 }  // namespace dxfclean::dxf

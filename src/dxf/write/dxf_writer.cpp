@@ -77,7 +77,7 @@ void DxfDocument::write_header(TagWriter& out) const {
     out.text(9, "$EXTMAX");
     out.point(10, ext.max[0], ext.max[1], ext.max[2]);
     out.text(9, "$HANDSEED");
-    out.handle(5, handles::kFirstEntity + entities_.size());
+    out.handle(5, handles::kFirstEntity + entities_.size() + (layers_.size() - 1));
     out.text(0, "ENDSEC");
 }
 
@@ -90,7 +90,13 @@ void DxfDocument::write_entities(TagWriter& out) const {
         out.handle(5, h++);
         out.handle(330, handles::kModelSpaceRecord);
         out.text(100, "AcDbEntity");
-        out.text(8, "0");
+        out.text(8, layers_[e.layer < layers_.size() ? e.layer : 0].name);
+        if (!e.bylayer) {
+            if (e.color.is_true)
+                out.integer(420, static_cast<long long>(e.color.value));
+            else
+                out.integer(62, static_cast<long long>(e.color.value));
+        }
         if (e.is_line) {
             out.text(100, "AcDbLine");
             out.point(10, e.start.x, e.start.y, e.start.z);
@@ -112,7 +118,7 @@ void DxfDocument::write_entities(TagWriter& out) const {
 void DxfDocument::write(TagWriter& out) const {
     write_header(out);
     write_classes(out);
-    write_tables(out);
+    write_tables(out, layers_, handles::kFirstEntity + entities_.size());
     write_blocks(out);
     write_entities(out);
     write_objects(out);

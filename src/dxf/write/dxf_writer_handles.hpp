@@ -3,6 +3,7 @@
 // Internal to the DXF writer.
 
 #include <cstdint>
+#include <vector>
 
 #include "dxf/write/dxf_writer_tags.hpp"
 
@@ -25,9 +26,13 @@ constexpr std::uint64_t kFirstEntity = 0x100;
 
 namespace dxfclean::dxf {
 
-// Sections that never change with the drawing.
+struct WrittenLayer;
+
+// Sections that never change with the drawing, but for the layers: "0" first, the others with
+// the handles from `first_layer_handle` on.
 void write_classes(TagWriter& out);
-void write_tables(TagWriter& out);
+void write_tables(TagWriter& out, const std::vector<WrittenLayer>& layers,
+                  std::uint64_t first_layer_handle);
 void write_blocks(TagWriter& out);
 void write_objects(TagWriter& out);
 

@@ -4,6 +4,10 @@
 
 #include "dxf/write/dxf_writer_handles.hpp"
 
+#include <cstdlib>
+
+#include "dxf/write/dxf_writer.hpp"
+
 namespace dxfclean::dxf {
 
 using namespace handles;
@@ -21,7 +25,7 @@ void table_head(TagWriter& out, const char* name, std::uint64_t handle, int coun
 
 // Common start of a table record, up to its name and flags.
 void record_head(TagWriter& out, const char* type, std::uint64_t handle, std::uint64_t table,
-                 const char* subclass, const char* name, int handle_code = 5) {
+                 const char* subclass, std::string_view name, int handle_code = 5) {
     out.text(0, type);
     out.handle(handle_code, handle);
     out.handle(330, table);
@@ -71,12 +75,22 @@ void ltype_table(TagWriter& out) {
     out.text(0, "ENDTAB");
 }
 
-void layer_table(TagWriter& out) {
-    table_head(out, "LAYER", kLayerTable, 1);
-    record_head(out, "LAYER", kLayer0, kLayerTable, "AcDbLayerTableRecord", "0");
-    out.integer(62, 7);
-    out.text(6, "Continuous");
-    out.integer(370, -3);
+void layer_table(TagWriter& out, const std::vector<WrittenLayer>& layers,
+                 std::uint64_t first_handle) {
+    table_head(out, "LAYER", kLayerTable, static_cast<int>(layers.size()));
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const WrittenLayer& layer = layers[i];
+        record_head(out, "LAYER", i == 0 ? kLayer0 : first_handle + i - 1, kLayerTable,
+                    "AcDbLayerTableRecord", layer.name);
+        if (layer.color.is_true) {
+            out.integer(62, 7);
+            out.integer(420, static_cast<long long>(layer.color.value));
+        } else {
+            out.integer(62, static_cast<long long>(layer.color.value));
+        }
+        out.text(6, "Continuous");
+        out.integer(370, -3);
+    }
     out.text(0, "ENDTAB");
 }
 
@@ -159,12 +173,13 @@ void layout_block(TagWriter& out, const char* name, std::uint64_t record, std::u
 
 }  // namespace
 
-void write_tables(TagWriter& out) {
+void write_tables(TagWriter& out, const std::vector<WrittenLayer>& layers,
+                  std::uint64_t first_layer_handle) {
     out.text(0, "SECTION");
     out.text(2, "TABLES");
     vport_table(out);
     ltype_table(out);
-    layer_table(out);
+    layer_table(out, layers, first_layer_handle);
     style_table(out);
     empty_table(out, "VIEW", kViewTable);
     empty_table(out, "UCS", kUcsTable);

@@ -98,9 +98,10 @@ void append_length(std::string& out, const char* name, double millimetres) {
     out += "mm\"";
 }
 
-void append_header(std::string& out, const Frame& frame, double mm_per_unit) {
+void append_header(std::string& out, const Frame& frame, double mm_per_unit, bool layers) {
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
     out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"";
+    if (layers) out += " xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\"";
     append_length(out, "width", frame.width * mm_per_unit);
     append_length(out, "height", frame.height * mm_per_unit);
     out += " viewBox=\"";
@@ -120,9 +121,11 @@ void append_header(std::string& out, const Frame& frame, double mm_per_unit) {
 
 // The same with the arcs found in the path as arc commands ("A r r 0 0 sweep x y"; sweep 1 is
 // counter-clockwise in the drawing's y-up coordinates, which the group's transform keeps).
-void append_arc_path(std::string& out, const Path& path, const std::vector<ArcVertex>& vertices) {
-    out += path.closed ? "<path fill=\"none\" stroke=\"#000000\" d=\""
-                       : "<path fill=\"none\" stroke=\"#ff0000\" d=\"";
+void append_arc_path(std::string& out, const Path& path, const std::vector<ArcVertex>& vertices,
+                     std::string_view stroke) {
+    out += "<path fill=\"none\" stroke=\"";
+    out += stroke;
+    out += "\" d=\"";
     const std::size_t n = vertices.size();
     const auto stretch_to = [&](std::size_t from, std::size_t to) {
         const double bulge = vertices[from].bulge;
@@ -155,9 +158,10 @@ void append_arc_path(std::string& out, const Path& path, const std::vector<ArcVe
     out += "\"/>\n";
 }
 
-void append_path(std::string& out, const Path& path) {
-    out += path.closed ? "<path fill=\"none\" stroke=\"#000000\" d=\""
-                       : "<path fill=\"none\" stroke=\"#ff0000\" d=\"";
+void append_path(std::string& out, const Path& path, std::string_view stroke) {
+    out += "<path fill=\"none\" stroke=\"";
+    out += stroke;
+    out += "\" d=\"";
     char command = 'M';
     for (const Point& p : path.points) {
         out += command;
@@ -170,11 +174,63 @@ void append_path(std::string& out, const Path& path) {
     out += "\"/>\n";
 }
 
+// "#rrggbb" of a path: closed black and open red, or with layers its own colour.
+std::string stroke_of(const Path& path, const DrawingStyles* layers) {
+    if (!layers) return path.closed ? "#000000" : "#ff0000";
+    const Color color = layers->color_of(path);
+    const std::uint32_t rgb = !color.is_true && color.value == 7 ? 0 : color.to_rgb();
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out = "#";
+    for (int shift = 20; shift >= 0; shift -= 4) out += hex[(rgb >> shift) & 0xF];
+    return out;
+}
+
+void append_escaped(std::string& out, std::string_view text) {
+    for (const char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&apos;"; break;
+            default: out += c;
+        }
+    }
+}
+
+// The paths in the order they are written: with layers, grouped by layer in the order of each
+// layer's first path; `group_starts` gets the position where each group begins.
+std::vector<std::size_t> written_order(const PathList& paths, const DrawingStyles* layers,
+                                       std::vector<std::size_t>& group_starts) {
+    std::vector<std::size_t> order;
+    if (!layers) {
+        order.resize(paths.size());
+        for (std::size_t i = 0; i < paths.size(); ++i) order[i] = i;
+        return order;
+    }
+    std::vector<std::uint32_t> slot(layers->layers().size(), UINT32_MAX);
+    std::vector<std::vector<std::size_t>> groups;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (!drawn(paths[i])) continue;
+        const std::uint32_t layer = layers->layer_index(paths[i]);
+        if (slot[layer] == UINT32_MAX) {
+            slot[layer] = static_cast<std::uint32_t>(groups.size());
+            groups.emplace_back();
+        }
+        groups[slot[layer]].push_back(i);
+    }
+    for (const auto& g : groups) {
+        group_starts.push_back(order.size());
+        order.insert(order.end(), g.begin(), g.end());
+    }
+    return order;
+}
+
 }  // namespace
 
 VertexCounts write_svg(const PathList& paths, double millimetres_per_unit,
                        const std::function<void(std::string_view)>& out,
-                       const CurveWriting& writing) {
+                       const CurveWriting& writing, const DrawingStyles* layers) {
     if (!(millimetres_per_unit > 0) || !std::isfinite(millimetres_per_unit))
         throw Error("the unit of the drawing has no positive length");
     const bool arcs = writing.with_bulges();
@@ -194,31 +250,45 @@ VertexCounts write_svg(const PathList& paths, double millimetres_per_unit,
     }
     std::string buffer;
     append_header(buffer, arcs ? frame_of_arcs(paths, shaped) : frame_of(paths),
-                  millimetres_per_unit);
-    for (std::size_t i = 0; i < paths.size(); ++i) {
+                  millimetres_per_unit, layers != nullptr);
+    std::vector<std::size_t> group_starts;
+    const std::vector<std::size_t> order = written_order(paths, layers, group_starts);
+    std::size_t next_group = 0;
+    for (std::size_t at = 0; at < order.size(); ++at) {
+        const std::size_t i = order[at];
         const Path& path = paths[i];
         if (!drawn(path)) continue;
+        if (next_group < group_starts.size() && group_starts[next_group] == at) {
+            if (next_group > 0) buffer += "</g>\n";
+            ++next_group;
+            buffer += "<g id=\"layer" + std::to_string(next_group) +
+                      "\" inkscape:groupmode=\"layer\" inkscape:label=\"";
+            append_escaped(buffer, layers->layer_of(path).name);
+            buffer += "\">\n";
+        }
         if (arcs)
-            append_arc_path(buffer, path, shaped[i]);
+            append_arc_path(buffer, path, shaped[i], stroke_of(path, layers));
         else
-            append_path(buffer, path);
+            append_path(buffer, path, stroke_of(path, layers));
         if (buffer.size() >= kChunk) {
             out(buffer);
             buffer.clear();
         }
     }
+    if (!group_starts.empty()) buffer += "</g>\n";
     buffer += "</g>\n</svg>\n";
     out(buffer);
     return counts;
 }
 
 VertexCounts write_svg_file(const std::string& filepath, const PathList& paths,
-                            double millimetres_per_unit, const CurveWriting& writing) {
+                            double millimetres_per_unit, const CurveWriting& writing,
+                            const DrawingStyles* layers) {
     try {
         ReplacingFile file(filepath);
         const VertexCounts counts = write_svg(
             paths, millimetres_per_unit, [&file](std::string_view chunk) { file.write(chunk); },
-            writing);
+            writing, layers);
         file.commit();
         return counts;
     } catch (const Error& e) {

@@ -12,6 +12,7 @@
 
 #include "dxf/write/curve_writing.hpp"
 #include "model/geometry.hpp"
+#include "model/styles.hpp"
 
 namespace dxfclean::dxf {
 
@@ -21,13 +22,17 @@ namespace dxfclean::dxf {
 // (arc_fit/fit_arcs.hpp); the viewBox then also holds what arcs bulge out beyond the points.
 // Returns the vertices of the paths written, as held and as written. Throws dxfclean::Error for
 // a coordinate that is not a finite number.
+// With `layers` (the drawing's table), the paths go into one Inkscape layer group per layer, in
+// the order of each layer's first path, and each is stroked in its own colour (colour 7, white
+// or black by the background, as black) instead of closed black and open red.
 VertexCounts write_svg(const PathList& paths, double millimetres_per_unit,
                        const std::function<void(std::string_view)>& out,
-                       const CurveWriting& writing = {});
+                       const CurveWriting& writing = {}, const DrawingStyles* layers = nullptr);
 
 // Written to a temporary file in the target folder and renamed over the target, as DXF export
 // does. Throws dxfclean::Error "cannot write <path>: <reason>".
 VertexCounts write_svg_file(const std::string& filepath, const PathList& paths,
-                            double millimetres_per_unit, const CurveWriting& writing = {});
+                            double millimetres_per_unit, const CurveWriting& writing = {},
+                            const DrawingStyles* layers = nullptr);
 
 }  // namespace dxfclean::dxf
