@@ -13,7 +13,7 @@
 #include "cleanup/order/containment.hpp"
 #include "cleanup/order/cut_order.hpp"
 #include "common/console.hpp"
-#include "dxf/import.hpp"
+#include "dxf/import/import.hpp"
 
 using namespace dxfclean;
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "dxf/export.hpp"
-#include "dxf/json_io.hpp"
+#include "json/json_io.hpp"
 #include "support/messy_drawing.hpp"
 
 using namespace dxfclean;

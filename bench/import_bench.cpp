@@ -11,7 +11,7 @@
 #include <string>
 
 #include "common/console.hpp"
-#include "dxf/import.hpp"
+#include "dxf/import/import.hpp"
 #include "dxf/read/reader.hpp"
 #include "support/dxf_file_generator.hpp"
 

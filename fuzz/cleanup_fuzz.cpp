@@ -17,7 +17,7 @@
 #include "common/console.hpp"
 #include "common/error.hpp"
 #include "drawing_bytes.hpp"
-#include "dxf/json_io.hpp"
+#include "json/json_io.hpp"
 #include "model/bbox.hpp"
 
 using namespace dxfclean;

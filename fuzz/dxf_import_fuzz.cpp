@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "common/console.hpp"
-#include "dxf/import.hpp"
+#include "dxf/import/import.hpp"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/ordered_capture.hpp"
-#include "dxf/import.hpp"
+#include "dxf/import/import.hpp"
 
 namespace dxfclean::app {
 

@@ -8,7 +8,7 @@
 #include "common/error.hpp"
 #include "dxf/collect.hpp"
 #include "dxf/export.hpp"
-#include "dxf/import.hpp"
+#include "dxf/import/import.hpp"
 
 namespace dxfclean::cli {
 namespace {

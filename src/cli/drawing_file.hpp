@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "dxf/import.hpp"
-#include "dxf/json_io.hpp"
+#include "dxf/import/import.hpp"
+#include "json/json_io.hpp"
 #include "dxf/write/curve_writing.hpp"
 
 namespace dxfclean::cli {

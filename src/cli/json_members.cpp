@@ -1,6 +1,6 @@
 #include "cli/json_members.hpp"
 
-#include "dxf/json_io.hpp"
+#include "json/json_io.hpp"
 
 namespace dxfclean::cli {
 

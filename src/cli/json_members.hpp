@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "dxf/import.hpp"
+#include "dxf/import/import.hpp"
 #include "dxf/write/curve_writing.hpp"
 
 namespace dxfclean::cli {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli/args.hpp"
-#include "dxf/import.hpp"
+#include "dxf/import/import.hpp"
 #include "model/geometry.hpp"
 #include "model/styles.hpp"
 

@@ -12,7 +12,7 @@
 #include "cli/ordered_capture.hpp"
 #include "cli/output_claims.hpp"
 #include "cli/report_text.hpp"
-#include "dxf/import.hpp"
+#include "dxf/import/import.hpp"
 
 namespace dxfclean::cli {
 

@@ -4,7 +4,7 @@
 #include "cli/steps_json.hpp"
 #include "cli/verbosity.hpp"
 #include "common/console.hpp"
-#include "dxf/json_io.hpp"
+#include "json/json_io.hpp"
 
 namespace dxfclean::cli {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dxf/json_io.hpp"
+#include "json/json_io.hpp"
 #include "dxf/write/curve_writing.hpp"
 
 namespace dxfclean::cli {

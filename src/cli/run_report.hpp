@@ -14,7 +14,7 @@
 #include "cleanup/clean_report.hpp"
 #include "cleanup/clean_settings.hpp"
 #include "cli/report_text.hpp"
-#include "dxf/import.hpp"
+#include "dxf/import/import.hpp"
 #include "dxf/write/curve_writing.hpp"
 
 namespace dxfclean::cli {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "cleanup/optimize.hpp"
-#include "dxf/import.hpp"
+#include "dxf/import/import.hpp"
 #include "model/geometry.hpp"
 
 class wxBookCtrlEvent;

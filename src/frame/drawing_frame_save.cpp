@@ -44,9 +44,11 @@ void DrawingFrame::export2dxf(const std::string& filepath, DrawingPanel* target)
     if (!target) target = canvas();
     if (!target) return;
     const auto* tab = dynamic_cast<const TabPage*>(target->GetParent());
-    // Hidden layers stay out of the file.
-    dxf::export2dxf(filepath, target->shown_path(), tab ? tab->insunits() : 0,
-                    load_user_settings().writing());
+    // Hidden layers stay out of the file; "保存時にレイヤーと色を保持" puts every entity on its
+    // path's layer in its colour, otherwise all go on layer "0" as always.
+    const UserSettings settings = load_user_settings();
+    dxf::export2dxf(filepath, target->shown_path(), tab ? tab->insunits() : 0, settings.writing(),
+                    settings.keep_layers ? &target->styles() : nullptr);
 }
 
 }  // namespace dxfclean::frame

@@ -44,6 +44,7 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const UserSettings& settings)
     direction_choice_->Append(text("外形 反時計回り・穴 時計回り"));
     include_hidden_box_ = new wxCheckBox(this, wxID_ANY, text("非表示の図形も読み込む"));
     by_layer_box_ = new wxCheckBox(this, wxID_ANY, text("レイヤーごとに処理"));
+    keep_layers_box_ = new wxCheckBox(this, wxID_ANY, text("保存時にレイヤーと色を保持"));
     problem_text_ = new wxStaticText(this, wxID_ANY, wxString());
     problem_text_->SetForegroundColour(*wxRED);
     ok_button_ = new wxButton(this, wxID_OK, "OK");
@@ -61,6 +62,7 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const UserSettings& settings)
         if (directions[i] == settings.direction) direction_choice_->SetSelection(i);
     include_hidden_box_->SetValue(settings.include_hidden);
     by_layer_box_->SetValue(settings.by_layer);
+    keep_layers_box_->SetValue(settings.keep_layers);
 
     auto* tolerance_row = new wxBoxSizer(wxHORIZONTAL);
     tolerance_row->Add(auto_tolerance_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
@@ -95,7 +97,7 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const UserSettings& settings)
     column->Add(arcs_box_, 0, wxLEFT | wxRIGHT | wxBOTTOM, 12);
     column->Add(fit_row, 0, wxLEFT | wxRIGHT | wxBOTTOM, 12);
     column->Add(cut_order_box_, 0, wxLEFT | wxRIGHT | wxBOTTOM, 12);
-    for (wxCheckBox* box : {include_hidden_box_, by_layer_box_})
+    for (wxCheckBox* box : {include_hidden_box_, by_layer_box_, keep_layers_box_})
         column->Add(box, 0, wxLEFT | wxRIGHT | wxBOTTOM, 12);
     column->Add(problem_text_, 0, wxLEFT | wxRIGHT | wxEXPAND, 12);
     column->Add(buttons, 0, wxALL | wxEXPAND, 12);
@@ -123,6 +125,7 @@ std::optional<UserSettings> SettingsDialog::entered() {
     entered.fit_arcs = fit_arcs_box_->GetValue();
     entered.include_hidden = include_hidden_box_->GetValue();
     entered.by_layer = by_layer_box_->GetValue();
+    entered.keep_layers = keep_layers_box_->GetValue();
     // The distance is kept as it was while fitting is off, whatever the field holds.
     entered.fit_distance = settings_.fit_distance;
     if (entered.fit_arcs) {

@@ -3,7 +3,7 @@
 // gap that joining and closing bridge, whether "保存" writes arcs as arcs, whether it fits
 // curves with lines and arcs ("曲線を円弧で近似") within a distance, the cut order of
 // "最適化" ("切断順を整える") with the senses of closed paths, and the layer choices (hidden
-// geometry read too, cleaning layer by layer). "OK" closes it only when the
+// geometry read too, cleaning layer by layer, layers and colours kept on saving). "OK" closes it only when the
 // numbers in use are usable; otherwise it says which one is not and stays open.
 
 #include <wx/dialog.h>
@@ -44,6 +44,7 @@ class SettingsDialog : public wxDialog {
     wxChoice* direction_choice() const { return direction_choice_; }
     wxCheckBox* include_hidden_box() const { return include_hidden_box_; }
     wxCheckBox* by_layer_box() const { return by_layer_box_; }
+    wxCheckBox* keep_layers_box() const { return keep_layers_box_; }
     wxButton* ok_button() const { return ok_button_; }
     wxButton* cancel_button() const { return cancel_button_; }
     wxStaticText* problem_text() const { return problem_text_; }
@@ -65,6 +66,7 @@ class SettingsDialog : public wxDialog {
     wxChoice* direction_choice_ = nullptr;
     wxCheckBox* include_hidden_box_ = nullptr;
     wxCheckBox* by_layer_box_ = nullptr;
+    wxCheckBox* keep_layers_box_ = nullptr;
     wxButton* ok_button_ = nullptr;
     wxButton* cancel_button_ = nullptr;
     wxStaticText* problem_text_ = nullptr;

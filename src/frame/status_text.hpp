@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "cleanup/clean_report.hpp"
-#include "dxf/import.hpp"
+#include "dxf/import/import.hpp"
 #include "frame/problem_navigator.hpp"
 #include "model/geometry.hpp"
 

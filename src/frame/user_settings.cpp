@@ -17,6 +17,7 @@ const wxString cut_order_key = "/settings/cut_order";
 const wxString direction_key = "/settings/direction";  // "outer-cw", "outer-ccw"; absent: keep
 const wxString include_hidden_key = "/settings/include_hidden";
 const wxString by_layer_key = "/settings/by_layer";
+const wxString keep_layers_key = "/settings/keep_layers";
 
 void read_flag(wxConfigBase& config, const wxString& key, bool& flag) {
     bool value = false;
@@ -67,6 +68,7 @@ UserSettings load_user_settings() {
             cleanup::parse_cut_direction(direction.utf8_string()).value_or(cleanup::CutDirection::keep);
     read_flag(*config, include_hidden_key, settings.include_hidden);
     read_flag(*config, by_layer_key, settings.by_layer);
+    read_flag(*config, keep_layers_key, settings.keep_layers);
     return settings;
 }
 
@@ -89,6 +91,7 @@ void save_user_settings(const UserSettings& settings) {
                       wxString::FromUTF8(std::string(cleanup::cut_direction_name(settings.direction))));
     config->Write(include_hidden_key, settings.include_hidden);
     config->Write(by_layer_key, settings.by_layer);
+    config->Write(keep_layers_key, settings.keep_layers);
     config->Flush();
 }
 

@@ -3,7 +3,8 @@
 // largest gap that joining and closing bridge, whether "保存" writes arcs as arcs, whether it
 // fits curves with lines and arcs ("曲線を円弧で近似") and within what distance, whether
 // "最適化" ends by putting the paths in cut order ("切断順を整える") and in which senses; whether a
-// drop reads what the CAD program hides too and whether "最適化" cleans each layer on its own.
+// drop reads what the CAD program hides too, whether "最適化" cleans each layer on its own and
+// whether "保存" keeps each path's layer and colour ("保存時にレイヤーと色を保持").
 // They apply to the drops of the start window and to "最適化" and "保存" of every tab of every window, and persist between runs in the
 // toolkit's configuration (wxConfigBase::Get(); tests point it at a file of their own). The
 // defaults give the program as it always was.
@@ -29,6 +30,7 @@ struct UserSettings {
     cleanup::CutDirection direction = cleanup::CutDirection::keep;
     bool include_hidden = false;  // "非表示の図形も読み込む"
     bool by_layer = false;        // "レイヤーごとに処理"
+    bool keep_layers = false;     // "保存時にレイヤーと色を保持"
 
     cleanup::CleanSettings clean() const {
         cleanup::CleanSettings settings{tolerance, gap};

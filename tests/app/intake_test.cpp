@@ -18,7 +18,7 @@
 #include "app/app.hpp"
 #include "app/main_window.hpp"
 #include "common/console.hpp"
-#include "dxf/import.hpp"
+#include "dxf/import/import.hpp"
 #include "dxf/read/reader.hpp"
 #include "frame/drawing_frame.hpp"
 #include "frame/drawing_panel.hpp"

@@ -11,8 +11,8 @@
 #include "cleanup/order/cut_sense.hpp"
 #include "cleanup/order/travel.hpp"
 #include "cli_support.hpp"
-#include "dxf/import.hpp"
-#include "dxf/json_io.hpp"
+#include "dxf/import/import.hpp"
+#include "json/json_io.hpp"
 
 using clitest::flatten;
 using clitest::lines_of;

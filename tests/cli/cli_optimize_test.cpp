@@ -15,7 +15,7 @@
 #include "cli_support.hpp"
 #include "common/console.hpp"
 #include "dxf/export.hpp"
-#include "dxf/import.hpp"
+#include "dxf/import/import.hpp"
 
 using clitest::lines_of;
 using clitest::read_file;

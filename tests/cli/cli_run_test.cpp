@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cli_support.hpp"
-#include "dxf/json_io.hpp"
+#include "json/json_io.hpp"
 
 using clitest::run_cli;
 using clitest::TempDir;

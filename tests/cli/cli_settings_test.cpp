@@ -6,7 +6,7 @@
 
 #include "cli_support.hpp"
 #include "dxf/export.hpp"
-#include "dxf/json_io.hpp"
+#include "json/json_io.hpp"
 
 using clitest::expect_holds;
 using clitest::flatten;

@@ -11,7 +11,7 @@
 #include "cleanup/optimize.hpp"
 #include "cli_support.hpp"
 #include "common/console.hpp"
-#include "dxf/import.hpp"
+#include "dxf/import/import.hpp"
 #include "model/bbox.hpp"
 
 using clitest::flatten;

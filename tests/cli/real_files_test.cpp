@@ -13,7 +13,7 @@
 #include "cli_support.hpp"
 #include "common/console.hpp"
 #include "dxf/export.hpp"
-#include "dxf/import.hpp"
+#include "dxf/import/import.hpp"
 #include "support/binary_encoding.hpp"
 
 using namespace dxfclean;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/console.hpp"
-#include "dxf/import.hpp"
+#include "dxf/import/import.hpp"
 #include "model/geometry.hpp"
 
 namespace dxftest {

@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "common/console.hpp"
-#include "dxf/import.hpp"
+#include "dxf/import/import.hpp"
 #include "dxf_text.hpp"
 #include "support/binary_encoding.hpp"
 

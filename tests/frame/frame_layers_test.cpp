@@ -6,11 +6,12 @@
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "common/console.hpp"
-#include "dxf/import.hpp"
+#include "dxf/import/import.hpp"
 #include "frame/drawing_frame.hpp"
 #include "frame/drawing_panel.hpp"
 #include "frame/layer_list.hpp"
@@ -205,6 +206,59 @@ TEST_F(LayerListTest, HiddenPathsAreNeitherPickedNorJumpedToNorDeletedAsOpen) {
               fixture.of(fixture.engrave, fixture.paths));
     // The two squares on top of each other overlap; nothing of the hidden layer counts.
     EXPECT_EQ(status(f), "パス 2 · 閉 2 · 開 0 · 重なり 3");
+}
+
+// What ezdxf reads in a saved file: its audit, its LAYER table and each entity's layer and
+// colour (tests/cli/layers_check.py).
+std::string read_back_layers(const std::string& dxf_path) {
+    const std::string command = std::string(DXFCLEAN_PYTHON) + " '" + DXFCLEAN_SOURCE_DIR +
+                                "/tests/cli/layers_check.py' '" + dxf_path + "' 2>&1";
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+// "保存時にレイヤーと色を保持": "保存" writes each path on its layer in its colour, the shown
+// layers only; without it every entity is on layer "0" as always.
+TEST_F(LayerListTest, SaveKeepsLayersAndColoursWhenChosen) {
+    TempSettings settings;
+    TempDir dir;
+    frame::UserSettings chosen;
+    chosen.keep_layers = true;
+    frame::save_user_settings(chosen);
+    DrawingFrame* f = open_two_layers();
+
+    answers.save_answer = dir.path() + "/both.dxf";
+    mouse_click(f->save_btn());
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_EQ(read_back_layers(*answers.save_answer),
+              "audit 0\n"
+              "layer 0 7 -1\n"
+              "layer CUT 1 -1\n"
+              "layer ENGRAVE 5 -1\n"
+              "layer Defpoints 7 -1\n"  // ezdxf adds it as it reads
+              "LWPOLYLINE CUT 256 -1\nLINE ENGRAVE 256 -1\nLWPOLYLINE CUT 256 -1\n"
+              "LINE ENGRAVE 256 -1\nLINE CUT 256 -1\nLINE ENGRAVE 256 -1\n");
+
+    toggle(f, 1);
+    answers.save_answer = dir.path() + "/cut.dxf";
+    mouse_click(f->save_btn());
+    ASSERT_EQ(answers.messages.size(), 2u);
+    EXPECT_EQ(read_back_layers(*answers.save_answer),
+              "audit 0\nlayer 0 7 -1\nlayer CUT 1 -1\nlayer Defpoints 7 -1\n"
+              "LWPOLYLINE CUT 256 -1\nLWPOLYLINE CUT 256 -1\nLINE CUT 256 -1\n");
+
+    frame::save_user_settings(frame::UserSettings{});
+    answers.save_answer = dir.path() + "/plain.dxf";
+    mouse_click(f->save_btn());
+    ASSERT_EQ(answers.messages.size(), 3u);
+    EXPECT_EQ(read_back_layers(*answers.save_answer),
+              "audit 0\nlayer 0 7 -1\nlayer Defpoints 7 -1\n"
+              "LWPOLYLINE 0 256 -1\nLWPOLYLINE 0 256 -1\nLINE 0 256 -1\n");
 }
 
 // "レイヤーごとに処理": each layer cleaned on its own, so the engraving on the square's edge stays.

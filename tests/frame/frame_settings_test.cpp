@@ -269,18 +269,21 @@ TEST_F(SettingsTest, FittingCurvesWithArcsIsChosenKeptAndUsedBySave) {
     EXPECT_EQ(distance, "0.05");
 }
 
-// The layer choices: off by default, checked with real clicks, kept for the next start.
+// The layer choices (reading hidden geometry, cleaning by layer, keeping layers on saving): off
+// by default, checked with real clicks, kept for the next start.
 TEST_F(SettingsTest, LayerChoicesAreOffByDefaultAndCheckedAndKept) {
     TempSettings settings;
     EXPECT_FALSE(frame::load_user_settings().include_hidden);
     EXPECT_FALSE(frame::load_user_settings().by_layer);
+    EXPECT_FALSE(frame::load_user_settings().keep_layers);
     frame::DrawingFrame* f = open({{"a.dxf", gap_and_circle()}});
     {
         frame::SettingsDialog dialog(f, frame::UserSettings{});
         EXPECT_EQ(dialog.include_hidden_box()->GetLabel().utf8_string(), "非表示の図形も読み込む");
         EXPECT_EQ(dialog.by_layer_box()->GetLabel().utf8_string(), "レイヤーごとに処理");
+        EXPECT_EQ(dialog.keep_layers_box()->GetLabel().utf8_string(), "保存時にレイヤーと色を保持");
         for (wxCheckBox* box :
-             {dialog.include_hidden_box(), dialog.by_layer_box()})
+             {dialog.include_hidden_box(), dialog.by_layer_box(), dialog.keep_layers_box()})
             EXPECT_FALSE(box->GetValue());
     }
     struct Case {
@@ -290,6 +293,7 @@ TEST_F(SettingsTest, LayerChoicesAreOffByDefaultAndCheckedAndKept) {
     const Case cases[] = {
         {&frame::SettingsDialog::include_hidden_box, &frame::UserSettings::include_hidden},
         {&frame::SettingsDialog::by_layer_box, &frame::UserSettings::by_layer},
+        {&frame::SettingsDialog::keep_layers_box, &frame::UserSettings::keep_layers},
     };
     for (const Case& c : cases) {
         const frame::UserSettings before = frame::load_user_settings();
@@ -304,7 +308,7 @@ TEST_F(SettingsTest, LayerChoicesAreOffByDefaultAndCheckedAndKept) {
     }
     settings.restart();
     const frame::UserSettings kept = frame::load_user_settings();
-    EXPECT_TRUE(kept.include_hidden && kept.by_layer);
+    EXPECT_TRUE(kept.include_hidden && kept.by_layer && kept.keep_layers);
     frame::SettingsDialog dialog(f, kept);
     for (wxCheckBox* box :
          {dialog.include_hidden_box(), dialog.by_layer_box()})

@@ -11,7 +11,7 @@
 #include "common/console.hpp"
 #include "common/error.hpp"
 #include "dxf/curves/nurbs.hpp"
-#include "dxf/import.hpp"
+#include "dxf/import/import.hpp"
 #include "model/primitives.hpp"
 
 using namespace dxfclean;

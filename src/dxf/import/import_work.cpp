@@ -1,10 +1,10 @@
-#include "dxf/import_work.hpp"
+#include "dxf/import/import_work.hpp"
 
 #include <limits>
 #include <string>
 
 #include "common/error.hpp"
-#include "dxf/entity_points.hpp"
+#include "dxf/import/entity_points.hpp"
 
 namespace dxfclean::dxf {
 

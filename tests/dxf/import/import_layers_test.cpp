@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "dxf/import.hpp"
-#include "dxf_text.hpp"
+#include "dxf/import/import.hpp"
+#include "../dxf_text.hpp"
 
 using namespace dxfclean;
 using namespace dxftest;

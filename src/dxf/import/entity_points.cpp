@@ -1,4 +1,4 @@
-#include "dxf/entity_points.hpp"
+#include "dxf/import/entity_points.hpp"
 
 #include <algorithm>
 #include <array>
@@ -8,9 +8,9 @@
 #include <span>
 
 #include "common/error.hpp"
-#include "dxf/bulge.hpp"
+#include "dxf/curves/bulge.hpp"
 #include "dxf/curves/spline.hpp"
-#include "dxf/ocs.hpp"
+#include "dxf/import/ocs.hpp"
 #include "dxf/read/tag_values.hpp"
 
 namespace dxfclean::dxf {

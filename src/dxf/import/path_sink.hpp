@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "dxf/insert_placement.hpp"
+#include "dxf/import/insert_placement.hpp"
 #include "model/geometry.hpp"
 
 namespace dxfclean::dxf {

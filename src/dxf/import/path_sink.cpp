@@ -1,4 +1,4 @@
-#include "dxf/path_sink.hpp"
+#include "dxf/import/path_sink.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "dxf/bulge.hpp"
+#include "dxf/curves/bulge.hpp"
 
 #include <algorithm>
 #include <cmath>

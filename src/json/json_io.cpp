@@ -1,11 +1,11 @@
-#include "dxf/json_io.hpp"
+#include "json/json_io.hpp"
 
 #include <charconv>
 #include <cmath>
 
 #include "common/error.hpp"
-#include "dxf/entity_style.hpp"
-#include "dxf/json_cursor.hpp"
+#include "dxf/import/entity_style.hpp"
+#include "json/json_cursor.hpp"
 #include "dxf/read/file_bytes.hpp"
 #include "dxf/write/dxf_writer_file.hpp"
 

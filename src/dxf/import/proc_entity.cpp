@@ -1,4 +1,4 @@
-#include "dxf/proc_entity.hpp"
+#include "dxf/import/proc_entity.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -7,10 +7,10 @@
 
 #include "common/cancel.hpp"
 #include "common/error.hpp"
-#include "dxf/ellipse.hpp"
-#include "dxf/entity_kind.hpp"
-#include "dxf/entity_points.hpp"
-#include "dxf/ocs.hpp"
+#include "dxf/curves/ellipse.hpp"
+#include "dxf/import/entity_kind.hpp"
+#include "dxf/import/entity_points.hpp"
+#include "dxf/import/ocs.hpp"
 
 namespace dxfclean::dxf {
 namespace {

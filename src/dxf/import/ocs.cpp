@@ -1,4 +1,4 @@
-#include "dxf/ocs.hpp"
+#include "dxf/import/ocs.hpp"
 
 #include <algorithm>
 #include <cmath>

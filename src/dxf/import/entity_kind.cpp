@@ -1,4 +1,4 @@
-#include "dxf/entity_kind.hpp"
+#include "dxf/import/entity_kind.hpp"
 
 namespace dxfclean::dxf {
 

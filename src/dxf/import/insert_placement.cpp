@@ -1,4 +1,4 @@
-#include "dxf/insert_placement.hpp"
+#include "dxf/import/insert_placement.hpp"
 
 #include <cmath>
 #include <limits>
@@ -6,8 +6,8 @@
 #include <string>
 
 #include "common/error.hpp"
-#include "dxf/entity_points.hpp"
-#include "dxf/proc_entity.hpp"
+#include "dxf/import/entity_points.hpp"
+#include "dxf/import/proc_entity.hpp"
 #include "dxf/read/tag_values.hpp"
 
 namespace dxfclean::dxf {

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "dxf/import_work.hpp"
-#include "dxf/insert_placement.hpp"
-#include "dxf/path_sink.hpp"
+#include "dxf/import/import_work.hpp"
+#include "dxf/import/insert_placement.hpp"
+#include "dxf/import/path_sink.hpp"
 #include "dxf/read/document.hpp"
 #include "dxf/read/entity.hpp"
 #include "model/geometry.hpp"

@@ -1,4 +1,4 @@
-#include "dxf/json_io.hpp"
+#include "json/json_io.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <limits>
 #include <random>
 
-#include "cli_support.hpp"
+#include "../cli/cli_support.hpp"
 #include "common/error.hpp"
 
 using namespace dxfclean;

@@ -1,4 +1,4 @@
-#include "dxf/import.hpp"
+#include "dxf/import/import.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 
 #include "common/cancel.hpp"
 #include "common/console.hpp"
-#include "dxf/expansion_estimate.hpp"
-#include "dxf/proc_entity.hpp"
+#include "dxf/import/expansion_estimate.hpp"
+#include "dxf/import/proc_entity.hpp"
 #include "dxf/read/audit.hpp"
 #include "dxf/read/reader.hpp"
 

@@ -1,4 +1,4 @@
-#include "dxf/expansion_estimate.hpp"
+#include "dxf/import/expansion_estimate.hpp"
 
 #include <array>
 #include <exception>
@@ -7,11 +7,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "dxf/ellipse.hpp"
-#include "dxf/entity_kind.hpp"
-#include "dxf/entity_points.hpp"
-#include "dxf/insert_placement.hpp"
-#include "dxf/proc_entity.hpp"
+#include "dxf/curves/ellipse.hpp"
+#include "dxf/import/entity_kind.hpp"
+#include "dxf/import/entity_points.hpp"
+#include "dxf/import/insert_placement.hpp"
+#include "dxf/import/proc_entity.hpp"
 
 namespace dxfclean::dxf {
 namespace {

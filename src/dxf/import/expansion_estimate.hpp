@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "dxf/import_work.hpp"
+#include "dxf/import/import_work.hpp"
 #include "dxf/read/document.hpp"
 
 namespace dxfclean::dxf {

@@ -1,13 +1,13 @@
-#include "dxf/expansion_estimate.hpp"
+#include "dxf/import/expansion_estimate.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "dxf/proc_entity.hpp"
+#include "dxf/import/proc_entity.hpp"
 #include "dxf/read/audit.hpp"
 #include "dxf/read/reader.hpp"
-#include "dxf_text.hpp"
+#include "../dxf_text.hpp"
 
 using namespace dxfclean;
 using namespace dxftest;

@@ -1,4 +1,4 @@
-#include "dxf/import.hpp"
+#include "dxf/import/import.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "dxf/entity_points.hpp"
-#include "dxf_text.hpp"
+#include "dxf/import/entity_points.hpp"
+#include "../dxf_text.hpp"
 
 using namespace dxfclean;
 using namespace dxftest;

@@ -1,4 +1,4 @@
-#include "dxf/json_cursor.hpp"
+#include "json/json_cursor.hpp"
 
 #include <algorithm>
 #include <charconv>

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "dxf/import.hpp"
-#include "dxf_text.hpp"
+#include "dxf/import/import.hpp"
+#include "../dxf_text.hpp"
 #include "support/binary_encoding.hpp"
 
 using namespace dxfclean;

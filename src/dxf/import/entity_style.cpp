@@ -1,4 +1,4 @@
-#include "dxf/entity_style.hpp"
+#include "dxf/import/entity_style.hpp"
 
 #include <cstdlib>
 #include <limits>

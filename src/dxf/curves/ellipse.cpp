@@ -1,4 +1,4 @@
-#include "dxf/ellipse.hpp"
+#include "dxf/curves/ellipse.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -7,8 +7,8 @@
 #include <string>
 
 #include "common/error.hpp"
-#include "dxf/entity_points.hpp"
-#include "dxf/ocs.hpp"
+#include "dxf/import/entity_points.hpp"
+#include "dxf/import/ocs.hpp"
 
 namespace dxfclean::dxf {
 namespace {

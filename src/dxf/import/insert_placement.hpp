@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "dxf/ocs.hpp"
+#include "dxf/import/ocs.hpp"
 #include "dxf/read/document.hpp"
 #include "dxf/read/entity.hpp"
 #include "model/geometry.hpp"

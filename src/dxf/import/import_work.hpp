@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "dxf/entity_style.hpp"
-#include "dxf/import.hpp"
+#include "dxf/import/entity_style.hpp"
+#include "dxf/import/import.hpp"
 #include "dxf/read/entity.hpp"
 #include "model/geometry.hpp"
 
