@@ -36,7 +36,8 @@ void add_steps(std::vector<StepReport>& total, const std::vector<StepReport>& la
 }  // namespace
 
 bool run_clean_steps_by_layer(PathList& paths, const DrawingStyles& styles, CleanReport& report,
-                              const CleanSettings& settings, const StepHook& hook) {
+                              const CleanSettings& settings, const StepHook& hook,
+                              const LayerHook& each_layer) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     CleanSettings each = settings;
@@ -50,6 +51,7 @@ bool run_clean_steps_by_layer(PathList& paths, const DrawingStyles& styles, Clea
     std::vector<std::vector<std::size_t>> left(layers.size());  // per layer: paths after each step
     std::size_t done = 0;
     for (; done < layers.size(); ++done) {
+        if (each_layer) each_layer(styles.layer_of(layers[done].front()).name);
         CleanReport layer_report;
         const bool ok = run_clean_steps(layers[done], layer_report, each, hook);
         add_steps(report.steps, layer_report.steps);

@@ -55,13 +55,18 @@ void ProgressLines::step(std::string_view name) {
     const double seconds = elapsed();
     if (seconds < quiet_seconds) return;
     printed_ = true;
-    write_(file_ + ": " + std::string(name) + " (" + seconds_text(seconds) + ")\n");
+    const std::string layer = layer_.empty() ? std::string() : "layer " + layer_ + ", ";
+    write_(file_ + ": " + std::string(name) + " (" + layer + seconds_text(seconds) + ")\n");
 }
 
 cleanup::StepHook ProgressLines::hook() {
     return [this](std::string_view name, bool finished) {
         if (!finished) step(name);
     };
+}
+
+cleanup::LayerHook ProgressLines::layer_hook() {
+    return [this](const std::string& layer) { layer_ = layer; };
 }
 
 }  // namespace dxfclean::cli

@@ -4,13 +4,15 @@
 // seconds since the file's work began, and the end prints "FILE: finished (14.1 s)", whether
 // the file succeeded or failed (its own lines say which). Short files print nothing. Only when
 // standard error is a terminal, so that logs, pipes and the JSON lines stay as they are. Lines
-// of files worked on side by side each name their file.
+// of files worked on side by side each name their file. Cleaned layer by layer, the steps come
+// round once per layer, and each line names its layer: "FILE: pass3 (layer CUT, 12.3 s)".
 
 #include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "cleanup/by_layer.hpp"
 #include "cleanup/optimize.hpp"
 
 namespace dxfclean::cli {
@@ -33,6 +35,8 @@ class ProgressLines {
     void step(std::string_view name);
     // A hook for the optimisation run that calls step() as each of its steps starts.
     cleanup::StepHook hook();
+    // A hook for the run layer by layer: the lines of the steps that follow name the layer.
+    cleanup::LayerHook layer_hook();
 
   private:
     double elapsed() const;
@@ -43,6 +47,7 @@ class ProgressLines {
     Now now_;
     Clock::time_point start_;
     bool printed_ = false;
+    std::string layer_;  // the layer being cleaned, when the run goes layer by layer
 };
 
 }  // namespace dxfclean::cli

@@ -79,6 +79,7 @@ std::optional<RunArgs> parse_run_args(const std::vector<std::string>& args) {
 bool run_steps(const RunArgs& args, StepState& state, cleanup::CleanReport& report,
                ProgressLines& progress) {
     const cleanup::StepHook hook = progress.hook();
+    const cleanup::LayerHook each_layer = progress.layer_hook();
     for (const Step& step : args.steps) {
         if (interrupted()) return true;
         OrderedCapture log;
@@ -87,7 +88,7 @@ bool run_steps(const RunArgs& args, StepState& state, cleanup::CleanReport& repo
         {
             const console::ScopedSink scope(log);
             try {
-                ok = run_step(step, state, &report, hook);
+                ok = run_step(step, state, &report, hook, each_layer);
                 if (!ok) error = report.error;
             } catch (const std::exception& e) {
                 error = e.what();

@@ -182,7 +182,7 @@ std::string step_name(const Step& step) {
 }
 
 bool run_step(const Step& step, StepState& state, cleanup::CleanReport* report,
-              const cleanup::StepHook& hook) {
+              const cleanup::StepHook& hook, const cleanup::LayerHook& each_layer) {
     cleanup::CleanReport unused;
     if (!report) report = &unused;
     if (changes_drawing(step.kind)) state.overlaps.reset();
@@ -191,8 +191,9 @@ bool run_step(const Step& step, StepState& state, cleanup::CleanReport* report,
         const bool ok =
             state.by_layer
                 ? cleanup::run_clean_steps_by_layer(state.paths, state.styles, clean,
-                                                    state.settings, hook)
+                                                    state.settings, hook, each_layer)
                 : cleanup::run_clean_steps(state.paths, clean, state.settings, hook);
+        if (each_layer) each_layer(std::string());  // the steps that follow take every layer
         for (cleanup::StepReport& done : clean.steps) report->steps.push_back(std::move(done));
         if (clean.travel)
             state.travel = cleanup::Travel{state.travel ? state.travel->before : clean.travel->before,

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cleanup/by_layer.hpp"
 #include "cleanup/clean_report.hpp"
 #include "cleanup/clean_settings.hpp"
 #include "cleanup/optimize.hpp"
@@ -67,8 +68,9 @@ struct StepState {
 // failure as the optimisation does ("OnClean エラー: ..." and a trace) and returns false.
 // Steps that change the drawing drop overlaps found earlier, which no longer describe it.
 // When `report` is given, what the step did is appended to its steps (the six pass steps for
-// "clean"), and a failure sets its failed flag and error.
+// "clean"), and a failure sets its failed flag and error. `each_layer` hears of each layer as
+// "clean" cleans it layer by layer, and of the empty name after.
 bool run_step(const Step& step, StepState& state, cleanup::CleanReport* report = nullptr,
-              const cleanup::StepHook& hook = {});
+              const cleanup::StepHook& hook = {}, const cleanup::LayerHook& each_layer = {});
 
 }  // namespace dxfclean::cli

@@ -10,15 +10,27 @@
 namespace dxfclean::frame {
 namespace {
 
-constexpr std::array<std::string_view, clean_job_steps> step_texts = {
-    "折り返しの削除", "重複パスの削除",           "端の重なりの切り詰め", "被覆パスの削除",
-    "結合と閉合",     "微小パスと被覆パスの削除", "重なりの検出",
+constexpr std::array<std::string_view, std::size(cleanup::clean_step_names)> pass_texts = {
+    "折り返しの削除", "重複パスの削除",           "端の重なりの切り詰め",
+    "被覆パスの削除", "結合と閉合",               "微小パスと被覆パスの削除",
 };
+constexpr std::string_view overlap_text = "重なりの検出";
+
+// The index of a step the hook names: a pass step by its place, anything else (the cut order)
+// after the pass steps.
+std::size_t step_index(std::string_view name) {
+    for (std::size_t i = 0; i < std::size(cleanup::clean_step_names); ++i)
+        if (cleanup::clean_step_names[i] == name) return i;
+    return std::size(cleanup::clean_step_names);
+}
 
 }  // namespace
 
-std::string_view clean_job_step_text(std::size_t index) {
-    return index < step_texts.size() ? step_texts[index] : std::string_view();
+std::string_view CleanJob::step_text(std::size_t index) const {
+    if (index < pass_texts.size()) return pass_texts[index];
+    if (index + 1 == steps()) return overlap_text;
+    if (index + 2 == steps()) return settings_.cut_order ? "切断順を整える" : "切断方向を揃える";
+    return {};
 }
 
 CleanJob::CleanJob(PathList paths, const Extents& extents, cleanup::StepHook hook,
@@ -47,10 +59,8 @@ void CleanJob::run(PathList paths, Extents extents, cleanup::StepHook hook,
     {
         console::ScopedSink recorded(out.console);
         cleanup::CancelScope scope(stop_);
-        std::size_t started = 0;
         const cleanup::StepHook watch = [&](std::string_view step, bool finished) {
-            // Layer by layer, the steps come round once per layer.
-            if (!finished) step_.store(started++ % (clean_job_steps - 1));
+            if (!finished) step_.store(step_index(step));
             if (hook) hook(step, finished);
         };
         try {
@@ -60,7 +70,7 @@ void CleanJob::run(PathList paths, Extents extents, cleanup::StepHook hook,
             else
                 cleanup::run_clean_steps(paths, out.report, settings_, watch);
             cleanup::cancel_point();
-            step_.store(clean_job_steps - 1);
+            step_.store(steps() - 1);
             try {
                 if (by_layer_)
                     cleanup::check_overlap_by_layer(paths, styles_, extents, out.overlaps);

@@ -21,11 +21,9 @@
 
 namespace dxfclean::frame {
 
-// The steps a run goes through, in order: the six pass steps, then overlap detection.
+// The steps a run goes through, in order: the six pass steps, then overlap detection; a run that
+// puts the paths in cut order or turns their senses has that step before overlap detection.
 inline constexpr std::size_t clean_job_steps = std::size(cleanup::clean_step_names) + 1;
-
-// The Japanese name of step `index` (0 to clean_job_steps - 1), as the progress window shows it.
-std::string_view clean_job_step_text(std::size_t index);
 
 struct CleanOutcome {
     bool cancelled = false;
@@ -56,8 +54,12 @@ class CleanJob {
     void cancel() { stop_.store(true); }
     bool cancel_requested() const { return stop_.load(); }
 
-    // The step now running (0 to clean_job_steps - 1), and whether the run has ended.
+    // How many steps the run goes through, the step now running (0 to steps() - 1), its Japanese
+    // name as the progress window shows it, and whether the run has ended. Layer by layer the
+    // pass steps come round once per layer.
+    std::size_t steps() const { return clean_job_steps + (settings_.orders() ? 1 : 0); }
     std::size_t current_step() const { return step_.load(); }
+    std::string_view step_text(std::size_t index) const;
     bool ended() const { return ended_.load(); }
 
     // Waits for the run to end and gives its outcome; call once.

@@ -86,10 +86,11 @@ void DrawingFrame::OnCleanProgressTimer(wxTimerEvent&) {
         clean_progress_->Show();
     }
     const std::size_t step = clean_job_->current_step();
+    const std::size_t steps = clean_job_->steps();
     clean_progress_->show_progress("手順 " + std::to_string(step + 1) + " / " +
-                                       std::to_string(clean_job_steps) + ": " +
-                                       std::string(clean_job_step_text(step)),
-                                   step, clean_job_steps);
+                                       std::to_string(steps) + ": " +
+                                       std::string(clean_job_->step_text(step)),
+                                   step, steps);
 }
 
 void DrawingFrame::cancel_clean() {

@@ -50,3 +50,28 @@ TEST(CliProgress, ALinePerStepAfterASecondOnATerminal) {
     EXPECT_EQ(shown(true, {{0.0, "pass1"}, {0.5, "pass2"}}, 3.0), "");
     EXPECT_EQ(shown(false, long_run, 8.31), "");
 }
+
+// Layer by layer the steps come round once per layer: each line names its layer, and the steps
+// after the cleanup, which take every layer, none.
+TEST(CliProgress, LinesNameTheLayerTheStepsAreCleaning) {
+    Fake fake;
+    {
+        ProgressLines progress(
+            "a.dxf", true, [&](const std::string& line) { fake.written += line; },
+            [&] { return fake.at; });
+        fake.at = ProgressLines::Clock::time_point{} + std::chrono::seconds(2);
+        const auto hook = progress.hook();
+        const auto each_layer = progress.layer_hook();
+        for (const char* layer : {"CUT", "Tracé"}) {
+            each_layer(layer);
+            hook("pass1", false);
+        }
+        each_layer("");
+        progress.step("check_overlap");
+    }
+    EXPECT_EQ(fake.written,
+              "a.dxf: pass1 (layer CUT, 2.0 s)\n"
+              "a.dxf: pass1 (layer Tracé, 2.0 s)\n"
+              "a.dxf: check_overlap (2.0 s)\n"
+              "a.dxf: finished (2.0 s)\n");
+}

@@ -21,6 +21,7 @@
 #include "frame/drawing_frame.hpp"
 #include "frame/drawing_panel.hpp"
 #include "frame/progress_window.hpp"
+#include "frame/user_settings.hpp"
 #include "frame/view_transform.hpp"
 #include "frame_test_support.hpp"
 
@@ -132,6 +133,42 @@ TEST_F(CleanRun, ALongRunShowsItsProgressWhileTheWindowKeepsPaintingAndResizing)
     EXPECT_EQ(canvas->undo_depth(), 1u);
     EXPECT_NE(canvas->path(), messy());
     EXPECT_TRUE(status(f).starts_with("最適化 ")) << status(f);
+}
+
+// A run that ends with the cut order (or only turns senses) has one step more, named as such,
+// before overlap detection.
+TEST_F(CleanRun, TheProgressCountsAndNamesTheOrderStep) {
+    struct Case {
+        bool cut_order;
+        cleanup::CutDirection direction;
+        const char* label;
+    };
+    const Case cases[] = {
+        {true, cleanup::CutDirection::keep, "手順 7 / 8: 切断順を整える"},
+        {false, cleanup::CutDirection::outer_cw, "手順 7 / 8: 切断方向を揃える"},
+    };
+    for (const Case& c : cases) {
+        TempSettings settings;
+        frame::UserSettings chosen;
+        chosen.cut_order = c.cut_order;
+        chosen.direction = c.direction;
+        frame::save_user_settings(chosen);
+        DrawingFrame* f = open({{"/x/a.dxf", messy()}});
+        StepGate gate;
+        f->set_clean_step_hook(gate.hook("order"));
+        console::Capture cap;
+        mouse_click(f->clean_btn());
+        ASSERT_TRUE(pump_until([&] { return gate.reached(); }, 2000)) << c.label;
+        ASSERT_TRUE(wait_progress(f)) << c.label;
+        ProgressWindow* progress = f->clean_progress();
+        EXPECT_TRUE(pump_until([&] { return text(progress->step_label()) == c.label; }))
+            << text(progress->step_label());
+        EXPECT_EQ(progress->gauge()->GetRange(), 8);
+        EXPECT_EQ(progress->gauge()->GetValue(), 6);
+        gate.open();
+        ASSERT_TRUE(wait_end(f));
+        close_all_windows();
+    }
 }
 
 TEST_F(CleanRun, CancelLeavesTheDrawingHistorySelectionViewAndStatusAsTheyWere) {
