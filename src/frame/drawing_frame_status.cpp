@@ -29,10 +29,13 @@ void DrawingFrame::show_status() {
 
 void DrawingFrame::show_problem_text(const std::string& text) {
     const wxString shown = wxString::FromUTF8(text);
-    SetStatusText(shown, 1);
-    // The first field has the whole width while there is nothing to say here.
+    // The first field has the whole width while there is nothing to say here. The field is
+    // widened before its text is set and narrowed after, so that the toolkit never repaints a
+    // field of no width (it would ask for a rectangle of negative size).
     const int widths[] = {-1, shown.empty() ? 0 : GetStatusBar()->GetTextExtent(shown).x + 48};
-    SetStatusWidths(2, widths);
+    if (!shown.empty()) SetStatusWidths(2, widths);
+    SetStatusText(shown, 1);
+    if (shown.empty()) SetStatusWidths(2, widths);
 }
 
 void DrawingFrame::show_clean_summary(DrawingPanel* target, const cleanup::CleanReport& report,
