@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
         if (out.size() > 4 && out.compare(out.size() - 4, 4, ".dxf") == 0) {
             dxf::export2dxf(out, paths);
         } else {
-            dxf::write_json_file(out, {paths, std::nullopt});
+            dxf::write_json_file(out, {paths, std::nullopt, {}});
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -82,7 +82,7 @@ void expect_shapes(const std::vector<Entity>& entities, bool svg) {
         const Arc& first = e.arcs[0];
         if (near(first.cx, 50)) {  // the circle: a closed polyline of at most 4 arcs
             EXPECT_TRUE(e.closed);
-            if (!svg) EXPECT_LE(e.vertices, 4u);
+            if (!svg) { EXPECT_LE(e.vertices, 4u); }
             EXPECT_EQ(e.arcs.size(), e.vertices - (svg ? 1 : 0));
             for (const Arc& a : e.arcs) {
                 EXPECT_TRUE(near(a.cx, 50) && near(a.cy, 50) && near(a.r, 10));
@@ -100,7 +100,7 @@ void expect_shapes(const std::vector<Entity>& entities, bool svg) {
             seen |= 4;
         } else {  // the slot: two straight sides and its two half circles, bulging outwards
             EXPECT_TRUE(e.closed);
-            if (!svg) EXPECT_EQ(e.vertices, 4u);
+            if (!svg) { EXPECT_EQ(e.vertices, 4u); }
             ASSERT_EQ(e.arcs.size(), 2u);
             for (const Arc& a : e.arcs) {
                 EXPECT_TRUE((near(a.cx, 40) || near(a.cx, 0)) && near(a.cy, -40) && near(a.r, 10));

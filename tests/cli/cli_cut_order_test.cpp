@@ -44,7 +44,7 @@ std::uint64_t fnv1a(const std::string& bytes) {
 
 TEST(CliCutOrder, OptimizeWritesEveryOutputInCutOrderAndReportsTheTravel) {
     TempDir dir;
-    const std::string json = dir.write("parts.json", dxf::format_json_drawing({two_parts(), {}}));
+    const std::string json = dir.write("parts.json", dxf::format_json_drawing({two_parts(), {}, {}}));
     const std::string in = dir.path("parts.dxf");
     ASSERT_EQ(run_cli({"run", json, in}, dir).status, 0);
     const auto r = run_cli({"optimize", "--json", "--cut-order", "--direction", "outer-cw",
@@ -86,7 +86,7 @@ TEST(CliCutOrder, OptimizeWritesEveryOutputInCutOrderAndReportsTheTravel) {
 
 TEST(CliCutOrder, RunStepOrderAndItsReport) {
     TempDir dir;
-    const std::string in = dir.write("parts.json", dxf::format_json_drawing({two_parts(), {}}));
+    const std::string in = dir.write("parts.json", dxf::format_json_drawing({two_parts(), {}, {}}));
     const auto r = run_cli({"run", "--steps", "order", "--report", dir.path("r.json"), in,
                             dir.path("out.json")},
                            dir);

@@ -23,7 +23,7 @@ PathList square_with_gap(double gap) {
 }
 
 std::string write_json(const TempDir& dir, const std::string& name, const PathList& paths) {
-    return dir.write(name, dxf::format_json_drawing({paths, std::nullopt}));
+    return dir.write(name, dxf::format_json_drawing({paths, std::nullopt, {}}));
 }
 
 PathList read_paths(const std::string& path) {

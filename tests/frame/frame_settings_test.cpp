@@ -202,7 +202,7 @@ TEST_F(SettingsTest, OkRefusesNumbersThatAreNotDistances) {
         const auto entered = dialog.entered();
         EXPECT_EQ(entered.has_value(), c.problem == nullptr) << c.tolerance << " " << c.gap;
         EXPECT_EQ(dialog.problem_text()->GetLabel().utf8_string(), c.problem ? c.problem : "");
-        if (entered) EXPECT_EQ(entered->tolerance.has_value(), c.given);
+        if (entered) { EXPECT_EQ(entered->tolerance.has_value(), c.given); }
     }
 }
 

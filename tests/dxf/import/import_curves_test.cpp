@@ -102,7 +102,7 @@ void expect_follows(const Path& path, const TrueCurve& curve, const std::string&
     const auto near = [&](Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y) < 1e-9; };
     EXPECT_TRUE(near(path.points.front(), dense.front()))
         << what << ": starts at " << path.points.front().x << ", " << path.points.front().y;
-    if (!curve.closed) EXPECT_TRUE(near(path.points.back(), dense.back())) << what;
+    if (!curve.closed) { EXPECT_TRUE(near(path.points.back(), dense.back())) << what; }
     std::size_t last_index = 0;
     for (const Point& p : path.points) {
         const bool first = &p == &path.points.front();
@@ -115,7 +115,9 @@ void expect_follows(const Path& path, const TrueCurve& curve, const std::string&
         EXPECT_LT(distance_to_polyline(p, dense, false), 1e-6)
             << what << ": (" << p.x << ", " << p.y << ") is off the curve";
         // The first point of a closed curve is its last one as well.
-        if (!first) EXPECT_GE(index + 2, last_index) << what << ": points out of the curve's order";
+        if (!first) {
+            EXPECT_GE(index + 2, last_index) << what << ": points out of the curve's order";
+        }
         last_index = first ? 0 : index;
     }
     const double widest_step = 70.0 / 6 * kPi / 180;
