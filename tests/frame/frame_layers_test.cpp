@@ -231,11 +231,16 @@ TEST_F(LayerListTest, SaveKeepsLayersAndColoursWhenChosen) {
     chosen.keep_layers = true;
     frame::save_user_settings(chosen);
     DrawingFrame* f = open_two_layers();
+    // Clicks "保存" into a new file and gives what ezdxf reads in it.
+    const auto save_and_read = [&](const std::string& name) {
+        answers.save_answer = dir.path() + "/" + name;
+        const std::size_t messages = answers.messages.size();
+        mouse_click(f->save_btn());
+        EXPECT_EQ(answers.messages.size(), messages + 1) << name;
+        return read_back_layers(*answers.save_answer);
+    };
 
-    answers.save_answer = dir.path() + "/both.dxf";
-    mouse_click(f->save_btn());
-    ASSERT_EQ(answers.messages.size(), 1u);
-    EXPECT_EQ(read_back_layers(*answers.save_answer),
+    EXPECT_EQ(save_and_read("both.dxf"),
               "audit 0\n"
               "layer 0 7 -1\n"
               "layer CUT 1 -1\n"
@@ -245,18 +250,12 @@ TEST_F(LayerListTest, SaveKeepsLayersAndColoursWhenChosen) {
               "LINE ENGRAVE 256 -1\nLINE CUT 256 -1\nLINE ENGRAVE 256 -1\n");
 
     toggle(f, 1);
-    answers.save_answer = dir.path() + "/cut.dxf";
-    mouse_click(f->save_btn());
-    ASSERT_EQ(answers.messages.size(), 2u);
-    EXPECT_EQ(read_back_layers(*answers.save_answer),
+    EXPECT_EQ(save_and_read("cut.dxf"),
               "audit 0\nlayer 0 7 -1\nlayer CUT 1 -1\nlayer Defpoints 7 -1\n"
               "LWPOLYLINE CUT 256 -1\nLWPOLYLINE CUT 256 -1\nLINE CUT 256 -1\n");
 
     frame::save_user_settings(frame::UserSettings{});
-    answers.save_answer = dir.path() + "/plain.dxf";
-    mouse_click(f->save_btn());
-    ASSERT_EQ(answers.messages.size(), 3u);
-    EXPECT_EQ(read_back_layers(*answers.save_answer),
+    EXPECT_EQ(save_and_read("plain.dxf"),
               "audit 0\nlayer 0 7 -1\nlayer Defpoints 7 -1\n"
               "LWPOLYLINE 0 256 -1\nLWPOLYLINE 0 256 -1\nLINE 0 256 -1\n");
 }
