@@ -220,7 +220,8 @@ Options:
 Per file one line: paths before and after, closed and open paths after, overlaps remaining,
 seconds taken; for a file that failed "FILE: failed: reason" on standard error (a JSON line
 has "ok": false and the reason as "error"). On a terminal, a file that has taken a second
-shows each step as it starts on standard error, e.g. FILE: pass3 (4.2 s). A JSON line also has
+shows each step as it starts on standard error, e.g. FILE: pass3 (4.2 s), with --by-layer
+also the layer it cleans, FILE: pass3 (layer CUT, 4.2 s). A JSON line also has
 "steps": what each pass step did, e.g.
   {"name": "pass1", "seconds": 0.01, "paths": 812, "changes": {"reversals_removed": 3}},
 then "tolerance" and "gap", the values used (the tolerance derived from the drawing as read
