@@ -1,15 +1,23 @@
 #include "frame/layer_list.hpp"
 
-#include <wx/checkbox.h>
-#include <wx/panel.h>
+#include <wx/dcbuffer.h>
+#include <wx/renderer.h>
 #include <wx/settings.h>
-#include <wx/sizer.h>
-#include <wx/stattext.h>
+
+#include <algorithm>
+#include <numeric>
+#include <unordered_map>
 
 namespace dxfclean::frame {
 namespace {
 
+constexpr int margin = 4;
 constexpr int swatch_side = 12;
+constexpr int gap_after_check = 4;
+constexpr int gap_after_swatch = 6;
+// The list is as wide as its widest row; measuring this many of the longest texts finds it
+// without measuring thousands.
+constexpr std::size_t measured_rows = 64;
 
 wxColour colour_of(Color color) {
     const std::uint32_t rgb = color.to_rgb();
@@ -24,57 +32,118 @@ std::string layer_row_text(const std::string& name, const LayerTally& tally) {
 
 LayerList::LayerList(wxWindow* parent, const DrawingStyles& styles,
                      const std::vector<LayerTally>& tallies, Chosen chosen)
-    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL),
+    : wxVScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                        wxVSCROLL | wxFULL_REPAINT_ON_RESIZE),
       table_size_(styles.layers().size()),
       chosen_(std::move(chosen)) {
-    auto* column = new wxBoxSizer(wxVERTICAL);
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
     for (const LayerTally& tally : tallies) {
         const Layer& layer = styles.layers()[tally.layer];
-        auto* box = new wxCheckBox(this, wxID_ANY, wxString());
-        box->SetValue(true);
-        auto* swatch = new wxPanel(this, wxID_ANY, wxDefaultPosition,
-                                   wxSize(swatch_side, swatch_side), wxBORDER_SIMPLE);
-        swatch->SetBackgroundColour(colour_of(layer.color));
-        auto* label =
-            new wxStaticText(this, wxID_ANY, wxString::FromUTF8(layer_row_text(layer.name, tally)));
-        auto* row = new wxBoxSizer(wxHORIZONTAL);
-        row->Add(box, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-        row->Add(swatch, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
-        row->Add(label, 0, wxALIGN_CENTER_VERTICAL);
-        column->Add(row, 0, wxLEFT | wxRIGHT | wxTOP, 4);
-        box->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
-            if (chosen_) chosen_(choice());
-        });
         layers_.push_back(tally.layer);
         names_.push_back(layer.name);
-        boxes_.push_back(box);
-        labels_.push_back(label);
+        colours_.push_back(colour_of(layer.color));
+        texts_.push_back(layer_row_text(layer.name, tally));
+        checked_.push_back(1);
     }
-    SetSizer(column);
-    FitInside();
-    SetScrollRate(0, 8);
-    // As wide as its rows, with room for its own scroll bar.
-    const int width = column->GetMinSize().x + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X) + 8;
+    check_size_ = wxRendererNative::Get().GetCheckBoxSize(this);
+    const int text_height = GetCharHeight();
+    row_height_ = std::max({check_size_.y, swatch_side, text_height}) + 2 * margin;
+
+    std::vector<std::size_t> longest(texts_.size());
+    std::iota(longest.begin(), longest.end(), 0);
+    const std::size_t measured = std::min(measured_rows, longest.size());
+    std::partial_sort(longest.begin(), longest.begin() + measured, longest.end(),
+                      [&](std::size_t a, std::size_t b) {
+                          return texts_[a].size() > texts_[b].size();
+                      });
+    int text_width = 0;
+    for (std::size_t i = 0; i < measured; ++i)
+        text_width =
+            std::max(text_width, GetTextExtent(wxString::FromUTF8(texts_[longest[i]])).x);
+    // Room for the counts to grow by a digit or two after a run, and for the scroll bar.
+    const int width = margin + check_size_.x + gap_after_check + swatch_side + gap_after_swatch +
+                      text_width + 2 * GetCharWidth() + margin +
+                      wxSystemSettings::GetMetric(wxSYS_VSCROLL_X);
     SetMinSize(wxSize(width, -1));
+    SetRowCount(layers_.size());
+
+    Bind(wxEVT_PAINT, &LayerList::OnPaint, this);
+    Bind(wxEVT_LEFT_DOWN, &LayerList::OnLeftDown, this);
+    Bind(wxEVT_LEFT_DCLICK, &LayerList::OnLeftDown, this);
+}
+
+wxCoord LayerList::OnGetRowHeight(size_t) const {
+    return row_height_;
+}
+
+wxRect LayerList::check_rect(std::size_t) const {
+    return wxRect(margin, (row_height_ - check_size_.y) / 2, check_size_.x, check_size_.y);
+}
+
+void LayerList::OnPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_LISTBOX)));
+    dc.Clear();
+    dc.SetFont(GetFont());
+    dc.SetTextForeground(wxSystemSettings::GetColour(IsEnabled() ? wxSYS_COLOUR_LISTBOXTEXT
+                                                                 : wxSYS_COLOUR_GRAYTEXT));
+    const wxSize client = GetClientSize();
+    const std::size_t first = GetVisibleRowsBegin();
+    const std::size_t end = std::min<std::size_t>(GetVisibleRowsEnd(), rows());
+    for (std::size_t row = first; row < end; ++row) {
+        const int top = static_cast<int>(row - first) * row_height_;
+        wxRect check = check_rect(row);
+        check.y += top;
+        int flags = checked(row) ? static_cast<int>(wxCONTROL_CHECKED) : 0;
+        if (!IsEnabled()) flags |= wxCONTROL_DISABLED;
+        wxRendererNative::Get().DrawCheckBox(this, dc, check, flags);
+        const int swatch_x = check.GetRight() + 1 + gap_after_check;
+        dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
+        dc.SetBrush(wxBrush(colours_[row]));
+        dc.DrawRectangle(swatch_x, top + (row_height_ - swatch_side) / 2, swatch_side, swatch_side);
+        const wxString text = wxString::FromUTF8(texts_[row]);
+        const int text_x = swatch_x + swatch_side + gap_after_swatch;
+        dc.DrawText(text, text_x, top + (row_height_ - dc.GetCharHeight()) / 2);
+        if (top > client.y) break;
+    }
+}
+
+void LayerList::OnLeftDown(wxMouseEvent& event) {
+    // Anywhere on a row checks or unchecks it, not only its small box.
+    const int hit = VirtualHitTest(event.GetPosition().y);
+    if (hit != wxNOT_FOUND && static_cast<std::size_t>(hit) < rows())
+        toggle(static_cast<std::size_t>(hit));
+    SetFocus();
+}
+
+void LayerList::toggle(std::size_t row) {
+    checked_[row] = checked_[row] ? 0 : 1;
+    RefreshRow(row);
+    if (chosen_) chosen_(choice());
+}
+
+wxPoint LayerList::row_point(std::size_t row) {
+    if (!IsRowVisible(row)) ScrollToRow(row);
+    const wxRect check = check_rect(row);
+    const int top = static_cast<int>(row - GetVisibleRowsBegin()) * row_height_;
+    return {check.x + check.width / 2, top + check.y + check.height / 2};
 }
 
 void LayerList::set_counts(const std::vector<LayerTally>& tallies) {
-    for (std::size_t row = 0; row < layers_.size(); ++row) {
-        LayerTally tally{layers_[row], 0, 0};
-        for (const LayerTally& t : tallies)
-            if (t.layer == layers_[row]) tally = t;
-        const wxString text = wxString::FromUTF8(layer_row_text(names_[row], tally));
-        if (labels_[row]->GetLabel() != text) labels_[row]->SetLabel(text);
+    std::unordered_map<std::uint32_t, const LayerTally*> by_layer;
+    for (const LayerTally& t : tallies) by_layer.emplace(t.layer, &t);
+    for (std::size_t row = 0; row < rows(); ++row) {
+        const auto it = by_layer.find(layers_[row]);
+        const LayerTally tally = it != by_layer.end() ? *it->second : LayerTally{layers_[row], 0, 0};
+        texts_[row] = layer_row_text(names_[row], tally);
     }
-    Layout();
-    FitInside();
+    Refresh();
 }
 
 LayerChoice LayerList::choice() const {
     // Layers without a row hold no paths; shown or not, nothing changes.
     LayerChoice shown(table_size_, 1);
-    for (std::size_t row = 0; row < layers_.size(); ++row)
-        shown[layers_[row]] = boxes_[row]->GetValue() ? 1 : 0;
+    for (std::size_t row = 0; row < rows(); ++row) shown[layers_[row]] = checked_[row];
     return shown;
 }
 

@@ -209,7 +209,7 @@ TEST_F(Intake, HiddenGeometryIsLeftOutAndNamedUnlessAskedFor) {
         std::vector<std::string> texts;
         const frame::LayerList* list = f->cur_page()->layer_list();
         for (std::size_t i = 0; list && i < list->rows(); ++i)
-            texts.push_back(list->row_label(i)->GetLabel().utf8_string());
+            texts.push_back(list->row_text(i));
         return texts;
     };
     for (const bool include_hidden : {false, true}) {

@@ -2,8 +2,6 @@
 // leaves them out of "最適化", "オープンパス削除", F3, the overlaps and "保存", while they stay in
 // the tab unchanged; checking it again brings them back. None of it is an edit.
 #include <gtest/gtest.h>
-#include <wx/checkbox.h>
-#include <wx/stattext.h>
 #include <wx/statusbr.h>
 
 #include <cstdio>
@@ -67,7 +65,7 @@ class LayerListTest : public PreviewTest {
     static std::vector<std::string> rows(LayerList* list) {
         std::vector<std::string> texts;
         for (std::size_t i = 0; i < list->rows(); ++i)
-            texts.push_back(list->row_label(i)->GetLabel().utf8_string());
+            texts.push_back(list->row_text(i));
         return texts;
     }
     static std::string status(DrawingFrame* f) {
@@ -75,10 +73,10 @@ class LayerListTest : public PreviewTest {
     }
     // Clicks a row's check box through the X server and waits for the canvas to follow.
     static void toggle(DrawingFrame* f, std::size_t row) {
-        wxCheckBox* box = list_of(f)->check_box(row);
-        const bool before = box->GetValue();
-        mouse_click(box);
-        ASSERT_TRUE(pump_until([&] { return box->GetValue() != before; }));
+        LayerList* list = list_of(f);
+        const bool before = list->checked(row);
+        mouse_click(list, list->row_point(row));
+        ASSERT_TRUE(pump_until([&] { return list->checked(row) != before; }));
         pump();
     }
     // The canvas's colour where the middle of the engraving across the square is drawn.
@@ -117,7 +115,7 @@ TEST_F(LayerListTest, RowsNameEachLayerInTheOrderOfItsFirstPathWithItsCounts) {
     LayerList* list = list_of(f);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(rows(list), (std::vector<std::string>{"CUT 3 · 開 1", "ENGRAVE 3 · 開 3"}));
-    for (std::size_t i = 0; i < list->rows(); ++i) EXPECT_TRUE(list->check_box(i)->GetValue());
+    for (std::size_t i = 0; i < list->rows(); ++i) EXPECT_TRUE(list->checked(i));
     // The list stands to the right of the canvas and its scroll bar.
     EXPECT_GE(list->GetScreenPosition().x,
               f->canvas()->GetScreenPosition().x + f->canvas()->GetSize().x);
@@ -134,7 +132,7 @@ TEST_F(LayerListTest, AnUncheckedLayerStaysOutOfTheRunAndTheSavedFileAndComesBac
     EXPECT_EQ(colour_at_engraving(f), wxColour(255, 0, 0));  // open paths are red
 
     toggle(f, 1);
-    EXPECT_FALSE(list_of(f)->check_box(1)->GetValue());
+    EXPECT_FALSE(list_of(f)->checked(1));
     EXPECT_EQ(canvas->path(), fixture.paths);  // nothing of the drawing changed
     EXPECT_EQ(canvas->shown_path(), fixture.of(fixture.cut, fixture.paths));
     EXPECT_NE(colour_at_engraving(f), wxColour(255, 0, 0));
@@ -151,7 +149,7 @@ TEST_F(LayerListTest, AnUncheckedLayerStaysOutOfTheRunAndTheSavedFileAndComesBac
     EXPECT_EQ(canvas->shown_path(), fixture.of(fixture.cut, canvas->path()));
     EXPECT_EQ(canvas->undo_depth(), 1u);
     EXPECT_EQ(rows(list_of(f)), (std::vector<std::string>{"CUT 2 · 開 1", "ENGRAVE 3 · 開 3"}));
-    EXPECT_FALSE(list_of(f)->check_box(1)->GetValue());
+    EXPECT_FALSE(list_of(f)->checked(1));
 
     answers.save_answer = dir.path() + "/saved.dxf";
     mouse_click(f->save_btn());
@@ -176,8 +174,40 @@ TEST_F(LayerListTest, AnUncheckedLayerStaysOutOfTheRunAndTheSavedFileAndComesBac
     press_key('Z', wxMOD_CONTROL);
     ASSERT_TRUE(pump_until([&] { return canvas->undo_depth() == 0; }));
     EXPECT_EQ(canvas->path(), fixture.paths);
-    EXPECT_FALSE(list_of(f)->check_box(0)->GetValue());
+    EXPECT_FALSE(list_of(f)->checked(0));
     EXPECT_EQ(canvas->shown_path(), fixture.of(fixture.engrave, fixture.paths));
+}
+
+// A drawing of thousands of layers: the rows are painted, so the list is there at once, and a
+// row far down is scrolled to and unchecked by a click like the first.
+TEST_F(LayerListTest, ThousandsOfLayersAFarRowScrollsIntoViewAndUnchecks) {
+    constexpr int layers = 3000;
+    DrawingStyles styles;
+    PathList paths;
+    for (int i = 0; i < layers; ++i) {
+        const std::string name = "L" + std::to_string(i);
+        Path p = line(i, 0, i, 5);
+        p.style = styles.style_of(styles.add_layer(name, {name, Color::index(1 + i % 255)}),
+                                  Color::index(1 + i % 255));
+        paths.push_back(p);
+    }
+    DrawingFrame* f = open({{"/x/many.dxf", paths}});
+    f->set_styles(0, styles);
+    pump();
+    LayerList* list = list_of(f);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->rows(), static_cast<std::size_t>(layers));
+    EXPECT_EQ(list->row_text(2999), "L2999 1 · 開 1");
+
+    toggle(f, 2999);
+    EXPECT_FALSE(list->checked(2999));
+    EXPECT_EQ(f->canvas()->shown_path().size(), static_cast<std::size_t>(layers - 1));
+    for (const Path& p : f->canvas()->shown_path()) EXPECT_NE(p.points.front().x, 2999);
+    toggle(f, 0);
+    EXPECT_EQ(f->canvas()->shown_path().size(), static_cast<std::size_t>(layers - 2));
+    toggle(f, 2999);
+    EXPECT_TRUE(list->checked(2999));
+    EXPECT_EQ(f->canvas()->shown_path().front(), paths[1]);
 }
 
 TEST_F(LayerListTest, HiddenPathsAreNeitherPickedNorJumpedToNorDeletedAsOpen) {
