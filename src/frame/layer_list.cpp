@@ -70,6 +70,9 @@ LayerList::LayerList(wxWindow* parent, const DrawingStyles& styles,
     Bind(wxEVT_PAINT, &LayerList::OnPaint, this);
     Bind(wxEVT_LEFT_DOWN, &LayerList::OnLeftDown, this);
     Bind(wxEVT_LEFT_DCLICK, &LayerList::OnLeftDown, this);
+    Bind(wxEVT_KEY_DOWN, &LayerList::OnKeyDown, this);
+    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) { Refresh(); e.Skip(); });
+    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) { Refresh(); e.Skip(); });
 }
 
 wxCoord LayerList::OnGetRowHeight(size_t) const {
@@ -104,6 +107,9 @@ void LayerList::OnPaint(wxPaintEvent&) {
         const wxString text = wxString::FromUTF8(texts_[row]);
         const int text_x = swatch_x + swatch_side + gap_after_swatch;
         dc.DrawText(text, text_x, top + (row_height_ - dc.GetCharHeight()) / 2);
+        if (row == current_ && HasFocus())
+            wxRendererNative::Get().DrawFocusRect(
+                this, dc, wxRect(1, top + 1, client.x - 2, row_height_ - 2));
         if (top > client.y) break;
     }
 }
@@ -111,9 +117,40 @@ void LayerList::OnPaint(wxPaintEvent&) {
 void LayerList::OnLeftDown(wxMouseEvent& event) {
     // Anywhere on a row checks or unchecks it, not only its small box.
     const int hit = VirtualHitTest(event.GetPosition().y);
-    if (hit != wxNOT_FOUND && static_cast<std::size_t>(hit) < rows())
-        toggle(static_cast<std::size_t>(hit));
     SetFocus();
+    if (hit != wxNOT_FOUND && static_cast<std::size_t>(hit) < rows()) {
+        current_ = static_cast<std::size_t>(hit);
+        toggle(current_);
+    }
+}
+
+void LayerList::OnKeyDown(wxKeyEvent& event) {
+    if (rows() == 0) return event.Skip();
+    std::size_t next = current_;
+    switch (event.GetKeyCode()) {
+        case WXK_SPACE:
+            toggle(current_);
+            return;
+        case WXK_UP:
+            if (next > 0) --next;
+            break;
+        case WXK_DOWN:
+            if (next + 1 < rows()) ++next;
+            break;
+        case WXK_HOME:
+            next = 0;
+            break;
+        case WXK_END:
+            next = rows() - 1;
+            break;
+        default:
+            return event.Skip();  // the window's own keys (F3, T, undo) still work here
+    }
+    if (next == current_) return;
+    RefreshRow(current_);
+    current_ = next;
+    if (!IsRowVisible(current_)) ScrollToRow(current_);
+    Refresh();
 }
 
 void LayerList::toggle(std::size_t row) {

@@ -2,8 +2,9 @@
 // The layer list beside a tab's canvas, for drawings with paths on more than one layer: one row
 // per layer that holds paths, in the order of their first path, each with a check box, the
 // layer's colour, its name and its counts ("CUT 12 · 開 0"). A click on a row checks or unchecks
-// it, which hides or shows the layer's paths in the canvas; the list only reports the choice,
-// the tab applies it. The rows are painted, not made of controls: a drawing may hold thousands of
+// it, which hides or shows the layer's paths in the canvas; from the keyboard, the arrow keys
+// move between rows and the space bar checks or unchecks. The list only reports the choice, the
+// tab applies it. The rows are painted, not made of controls: a drawing may hold thousands of
 // layers, and a control per row would take the toolkit minutes to lay out.
 
 #include <wx/vscroll.h>
@@ -45,6 +46,7 @@ class LayerList : public wxVScrolledWindow {
     wxCoord OnGetRowHeight(size_t row) const override;
     void OnPaint(wxPaintEvent& event);
     void OnLeftDown(wxMouseEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
     void toggle(std::size_t row);
     wxRect check_rect(std::size_t row) const;  // in the row's own coordinates
 
@@ -53,6 +55,7 @@ class LayerList : public wxVScrolledWindow {
     std::vector<wxColour> colours_;
     std::vector<std::string> texts_;
     std::vector<char> checked_;
+    std::size_t current_ = 0;  // the row the keyboard works on
     std::size_t table_size_ = 0;
     int row_height_ = 0;
     wxSize check_size_;

@@ -208,6 +208,17 @@ TEST_F(LayerListTest, ThousandsOfLayersAFarRowScrollsIntoViewAndUnchecks) {
     toggle(f, 2999);
     EXPECT_TRUE(list->checked(2999));
     EXPECT_EQ(f->canvas()->shown_path().front(), paths[1]);
+
+    // From the keyboard: the click left the list focused on row 2999; up twice and the space
+    // bar unchecks row 2997, Home and the space bar check row 0 again.
+    press_key(WXK_UP);
+    press_key(WXK_UP);
+    press_key(' ');
+    ASSERT_TRUE(pump_until([&] { return !list->checked(2997); }));
+    press_key(WXK_HOME);
+    press_key(' ');
+    ASSERT_TRUE(pump_until([&] { return list->checked(0); }));
+    EXPECT_EQ(f->canvas()->shown_path().size(), static_cast<std::size_t>(layers - 1));
 }
 
 TEST_F(LayerListTest, HiddenPathsAreNeitherPickedNorJumpedToNorDeletedAsOpen) {
