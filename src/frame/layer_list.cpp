@@ -1,5 +1,6 @@
 #include "frame/layer_list.hpp"
 
+#include <wx/control.h>
 #include <wx/dcbuffer.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
@@ -18,6 +19,9 @@ constexpr int gap_after_swatch = 6;
 // The list is as wide as its widest row; measuring this many of the longest texts finds it
 // without measuring thousands.
 constexpr std::size_t measured_rows = 64;
+// A name longer than this many characters' width is cut short with an ellipsis, so that a
+// drawing's odd layer name never pushes its canvas aside.
+constexpr int widest_text_chars = 32;
 
 wxColour colour_of(Color color) {
     const std::uint32_t rgb = color.to_rgb();
@@ -56,10 +60,15 @@ LayerList::LayerList(wxWindow* parent, const DrawingStyles& styles,
                       [&](std::size_t a, std::size_t b) {
                           return texts_[a].size() > texts_[b].size();
                       });
+    text_limit_ = widest_text_chars * GetCharWidth();
     int text_width = 0;
-    for (std::size_t i = 0; i < measured; ++i)
-        text_width =
-            std::max(text_width, GetTextExtent(wxString::FromUTF8(texts_[longest[i]])).x);
+    for (std::size_t i = 0; i < measured && text_width < text_limit_; ++i) {
+        // Only the part that could be shown is measured, however long the name.
+        const std::string& text = texts_[longest[i]];
+        const wxString shown = wxString::FromUTF8(text.substr(0, 4 * widest_text_chars));
+        text_width = std::max(text_width, GetTextExtent(shown).x);
+    }
+    text_width = std::min(text_width, text_limit_);
     // Room for the counts to grow by a digit or two after a run, and for the scroll bar.
     const int width = margin + check_size_.x + gap_after_check + swatch_side + gap_after_swatch +
                       text_width + 2 * GetCharWidth() + margin +
@@ -104,8 +113,16 @@ void LayerList::OnPaint(wxPaintEvent&) {
         dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
         dc.SetBrush(wxBrush(colours_[row]));
         dc.DrawRectangle(swatch_x, top + (row_height_ - swatch_side) / 2, swatch_side, swatch_side);
-        const wxString text = wxString::FromUTF8(texts_[row]);
         const int text_x = swatch_x + swatch_side + gap_after_swatch;
+        wxString text = wxString::FromUTF8(texts_[row]);
+        // Cut in the middle, so that the counts at the end stay; a very long name is shortened
+        // before it is measured.
+        constexpr std::size_t kept = 2 * widest_text_chars;
+        if (text.length() > 2 * kept)
+            text = text.Left(kept) + wxString::FromUTF8("…") + text.Right(kept);
+        if (text.length() > static_cast<std::size_t>(widest_text_chars))
+            text = wxControl::Ellipsize(text, dc, wxELLIPSIZE_MIDDLE,
+                                        std::max(text_limit_, client.x - text_x - margin));
         dc.DrawText(text, text_x, top + (row_height_ - dc.GetCharHeight()) / 2);
         if (row == current_ && HasFocus())
             wxRendererNative::Get().DrawFocusRect(

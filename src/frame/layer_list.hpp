@@ -58,6 +58,7 @@ class LayerList : public wxVScrolledWindow {
     std::size_t current_ = 0;  // the row the keyboard works on
     std::size_t table_size_ = 0;
     int row_height_ = 0;
+    int text_limit_ = 0;  // the widest a row's text is drawn
     wxSize check_size_;
     Chosen chosen_;
 };

@@ -221,6 +221,18 @@ TEST_F(LayerListTest, ThousandsOfLayersAFarRowScrollsIntoViewAndUnchecks) {
     EXPECT_EQ(f->canvas()->shown_path().size(), static_cast<std::size_t>(layers - 1));
 }
 
+// A layer name of any length is cut short in its row: the list never pushes the canvas aside.
+TEST_F(LayerListTest, AVeryLongLayerNameKeepsTheListNarrow) {
+    const std::string name(100000, 'X');
+    fixture.styles.set_layer(fixture.engrave, {name, Color::index(5)});
+    DrawingFrame* f = open_two_layers();
+    LayerList* list = list_of(f);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->row_text(1), name + " 3 · 開 3");
+    EXPECT_LT(list->GetSize().x, f->GetClientSize().x / 2);
+    EXPECT_GT(f->canvas()->GetSize().x, list->GetSize().x);
+}
+
 TEST_F(LayerListTest, HiddenPathsAreNeitherPickedNorJumpedToNorDeletedAsOpen) {
     DrawingFrame* f = open_two_layers();
     frame::DrawingPanel* canvas = f->canvas();
