@@ -68,6 +68,7 @@ bool run_clean_steps_by_layer(PathList& paths, const DrawingStyles& styles, Clea
             break;
         }
     }
+    if (each_layer) each_layer(std::string());
     // Paths in the whole drawing after each step: a layer not yet at that step counts as it is.
     for (std::size_t i = 0; i < report.steps.size(); ++i) {
         std::size_t total = 0;

@@ -16,7 +16,8 @@
 
 namespace dxfclean::cleanup {
 
-// Called with each layer's name as its steps begin (for progress lines); may be empty.
+// Called with each layer's name as its steps begin, and with the empty name once the layers are
+// done (for progress lines); may be empty.
 using LayerHook = std::function<void(const std::string& layer)>;
 
 // The six pass steps on each layer in turn, layers in the order of their first path, each with

@@ -111,7 +111,6 @@ void optimize_into(FileOutcome& outcome, std::size_t index, OutputClaims& claims
                                                               progress.layer_hook())
                          : cleanup::run_clean_steps(paths, report, options.settings,
                                                     progress.hook());
-    progress.layer_hook()(std::string());  // overlap detection looks at every layer
     progress.step("check_overlap");
     result.overlaps = find_overlaps(paths, result.styles, options.by_layer, extents, outcome);
     if (outcome.overlaps) report.overlaps = *outcome.overlaps;

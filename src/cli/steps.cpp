@@ -193,7 +193,6 @@ bool run_step(const Step& step, StepState& state, cleanup::CleanReport* report,
                 ? cleanup::run_clean_steps_by_layer(state.paths, state.styles, clean,
                                                     state.settings, hook, each_layer)
                 : cleanup::run_clean_steps(state.paths, clean, state.settings, hook);
-        if (each_layer) each_layer(std::string());  // the steps that follow take every layer
         for (cleanup::StepReport& done : clean.steps) report->steps.push_back(std::move(done));
         if (clean.travel)
             state.travel = cleanup::Travel{state.travel ? state.travel->before : clean.travel->before,

@@ -69,7 +69,7 @@ struct StepState {
 // Steps that change the drawing drop overlaps found earlier, which no longer describe it.
 // When `report` is given, what the step did is appended to its steps (the six pass steps for
 // "clean"), and a failure sets its failed flag and error. `each_layer` hears of each layer as
-// "clean" cleans it layer by layer, and of the empty name after.
+// "clean" cleans it layer by layer.
 bool run_step(const Step& step, StepState& state, cleanup::CleanReport* report = nullptr,
               const cleanup::StepHook& hook = {}, const cleanup::LayerHook& each_layer = {});
 

@@ -127,7 +127,6 @@ void LayerList::OnPaint(wxPaintEvent&) {
         if (row == current_ && HasFocus())
             wxRendererNative::Get().DrawFocusRect(
                 this, dc, wxRect(1, top + 1, client.x - 2, row_height_ - 2));
-        if (top > client.y) break;
     }
 }
 

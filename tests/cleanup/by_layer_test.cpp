@@ -44,7 +44,11 @@ TEST(ByLayer, NoPassWorksAcrossLayers) {
     EXPECT_EQ(whole.paths.size(), 3u);
 
     Sheet layered = sheet();
-    ASSERT_TRUE(cleanup::run_clean_steps_by_layer(layered.paths, layered.styles, report));
+    std::vector<std::string> heard;  // the layers in the order of their first path, then ""
+    ASSERT_TRUE(cleanup::run_clean_steps_by_layer(
+        layered.paths, layered.styles, report, {}, {},
+        [&](const std::string& layer) { heard.push_back(layer); }));
+    EXPECT_EQ(heard, (std::vector<std::string>{"CUT", "ENGRAVE", ""}));
     // Layer by layer it stays; the doubled engraving line is still removed within its layer.
     ASSERT_EQ(layered.paths.size(), 4u);
     const std::uint32_t order[] = {layered.cut, layered.cut, layered.engrave, layered.engrave};
